@@ -1,0 +1,14 @@
+#include "engine/FramerateController.h"
+
+#include "engine/EngineState.h"
+#include "engine/FrameTiming.h"
+
+namespace VLMEngine
+{
+
+float FramerateController::GetDt()
+{
+    return EngineState::paused ? 0.0f : FrameTiming::dt;
+}
+
+} // namespace VLMEngine

@@ -1,0 +1,10 @@
+#include "engine/Settings.h"
+
+namespace VLMEngine
+{
+
+// Stands empty until the settings file lands.
+void ReadSettings() {}
+void WriteSettings() {}
+
+} // namespace VLMEngine

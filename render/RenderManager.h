@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/ISystem.h"
+
+namespace VLMEngine
+{
+
+// The engine system for the draw order. Stands with its display name until its own work lands.
+class RenderManager : public ISystem
+{
+public:
+    RenderManager() : ISystem("RenderManager") {}
+};
+
+} // namespace VLMEngine
