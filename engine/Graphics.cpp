@@ -16,4 +16,14 @@ bool Graphics::WindowShouldClose()
     return false;
 }
 
+void Graphics::SetFullscreen(bool value)
+{
+    fullscreen = value;
+}
+
+std::array<float, 4> Graphics::GetClearColor()
+{
+    return {0.0f, 0.0f, 0.0f, 1.0f};
+}
+
 } // namespace VLMEngine

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <array>
+
 #include "engine/ISystem.h"
+
+struct GLFWwindow;
 
 namespace VLMEngine
 {
@@ -16,6 +20,16 @@ public:
 
     // True once the window system has been asked to close the window.
     static bool WindowShouldClose();
+    // Switches between full screen on the primary monitor and windowed, maximised.
+    static void SetFullscreen(bool fullscreen);
+    // The current OpenGL clear colour (red, green, blue, alpha).
+    static std::array<float, 4> GetClearColor();
+
+    inline static GLFWwindow* window = nullptr; // null until Init opened it
+    inline static int width = 0;                // framebuffer size in pixels
+    inline static int height = 0;
+    inline static float aspect = 1.0f; // width / height
+    inline static bool fullscreen = false;
 };
 
 } // namespace VLMEngine

@@ -5,6 +5,7 @@
 
 #include "engine/EngineState.h"
 #include "engine/MainLoop.h"
+#include "engine/SoundError.h"
 
 int main(int, char**)
 {
@@ -21,6 +22,11 @@ int main(int, char**)
     {
         // Nothing inside the engine catches these; the player must still be told why the game ended.
         std::fprintf(stderr, "Ossivane: fatal error: %s\n", error.what());
+        return 1;
+    }
+    catch (const SoundError& error)
+    {
+        std::fprintf(stderr, "Ossivane: fatal error: %s\n", error.Message().c_str());
         return 1;
     }
     catch (...)

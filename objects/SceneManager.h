@@ -13,8 +13,15 @@ class SceneManager : public ISystem
 public:
     SceneManager() : ISystem("Scene Manager") {}
 
+    // Requests a scene by name ("Quit", "Restart" or a name of the scene list); the change
+    // happens in the next SceneManager Update.
+    static void SetScene(const std::string& name);
+
     // The scene now running; "Quit" ends the main loop after the frame that set it.
     inline static std::string currentScene;
+    // The requested scene; a change is due while it differs from currentScene.
+    inline static std::string nextScene;
+    inline static bool sceneChangeRequested = false;
 };
 
 } // namespace VLMEngine

@@ -1,0 +1,13 @@
+#include "objects/SceneManager.h"
+
+namespace VLMEngine
+{
+
+// Until scenes load, a request is only recorded.
+void SceneManager::SetScene(const std::string& name)
+{
+    nextScene = name;
+    sceneChangeRequested = true;
+}
+
+} // namespace VLMEngine
