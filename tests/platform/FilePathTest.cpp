@@ -1,0 +1,122 @@
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/AtomicFile.h"
+#include "platform/FilePath.h"
+
+using namespace VLMEngine;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+// A scratch tree: <tmp>/Resources/Data/SceneData/MainMenu.json and <tmp>/lib/shaders/a.vert.
+class FilePathTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path() / ("ossivane-paths-" + std::to_string(::getpid()) + "-" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(root / "Resources/Data/SceneData");
+        fs::create_directories(root / "lib/shaders");
+        std::ofstream(root / "Resources/Data/SceneData/MainMenu.json") << "{}";
+        std::ofstream(root / "lib/shaders/a.vert") << "void main(){}";
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::permissions(root, fs::perms::owner_all, ignored);
+        fs::remove_all(root, ignored);
+    }
+
+    fs::path root;
+};
+
+} // namespace
+
+TEST_F(FilePathTest, BackslashesAndLetterCaseResolveToTheFileOnDisk)
+{
+    const std::string base = root.string();
+    struct Case
+    {
+        std::string in;
+        fs::path expected;
+    } cases[] = {
+        {base + "\\Resources\\Data\\SceneData\\MainMenu.json",
+         root / "Resources/Data/SceneData/MainMenu.json"},
+        {base + "/Resources/Data\\\\SceneData\\MainMenu.json",
+         root / "Resources/Data/SceneData/MainMenu.json"},
+        {base + "/lib/Shaders/a.vert", root / "lib/shaders/a.vert"},
+        {base + "/LIB/SHADERS/A.VERT", root / "lib/shaders/a.vert"},
+        // A file about to be created keeps its own name; its existing folders still resolve.
+        {base + "/Lib/Shaders/new.frag", root / "lib/shaders/new.frag"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ToFileSystemPath(c.in), c.expected.lexically_normal()) << c.in;
+}
+
+TEST(SafeNames, RefusesNamesThatLeaveTheirFolder)
+{
+    struct Case
+    {
+        const char* name;
+        bool subfolders;
+        bool safe;
+    } cases[] = {
+        {"easy.png", true, true},
+        {"Player/run.png", true, true},
+        {"Player/run.png", false, false},
+        {"MainMenu", false, true},
+        {"", false, false},
+        {"..", true, false},
+        {"../secret", true, false},
+        {"a/../../b", true, false},
+        {"/etc/passwd", true, false},
+        {"\\\\server\\x", true, false},
+        {"C:evil", true, false},
+        {"a\\b", false, false},
+        {"a//b", true, false},
+        {"./a", true, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsSafeRelativeName(c.name, c.subfolders), c.safe) << c.name;
+}
+
+TEST_F(FilePathTest, AtomicWriteReplacesWholeOrLeavesTheOldFile)
+{
+    const std::string file = (root / "Settings.json").string();
+    ASSERT_TRUE(WriteFileAtomically(file, "first"));
+    ASSERT_TRUE(WriteFileAtomically(file, "second, longer"));
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "second, longer");
+
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    fs::permissions(root, fs::perms::owner_read | fs::perms::owner_exec);
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(file, "third", &error));
+    EXPECT_NE(error.find("Settings.json"), std::string::npos) << error;
+    fs::permissions(root, fs::perms::owner_all);
+    std::ifstream again(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), "second, longer");
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator{}), 3); // no temp left
+}
+
+TEST_F(FilePathTest, AtomicWriteFailuresAreReportedAndLeaveNoTemporaryFile)
+{
+    // These fail even for root: a missing folder, and a target that is a folder in use.
+    fs::create_directories(root / "busy/inside");
+    const std::string cases[] = {(root / "nowhere/file.json").string(), (root / "busy").string()};
+    for (const std::string& target : cases)
+    {
+        std::string error;
+        EXPECT_FALSE(WriteFileAtomically(target, "x", &error)) << target;
+        EXPECT_NE(error.find(target), std::string::npos) << error;
+    }
+    EXPECT_TRUE(fs::is_directory(root / "busy/inside"));
+    for (const auto& entry : fs::directory_iterator(root))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+}
