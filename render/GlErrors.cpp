@@ -8,7 +8,7 @@ namespace VLMEngine
 void ClearGlErrors()
 {
     // glGetError keeps answering GL_INVALID_OPERATION forever without a context; bound the drain.
-    for (int i = 0; i < 64 && glGetError != nullptr && glGetError() != GL_NO_ERROR; ++i)
+    for (int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i)
     {
     }
 }
