@@ -84,8 +84,7 @@ TEST_F(TextureTest, BlendColourMixesByItsAlphaAndAlphaFades)
         UseTarget(15, 15);
         DrawCell(sheet, c.frame, false, false, glm::scale(glm::mat4(1.0f), glm::vec3(2.0f)), c.color,
                  c.alpha);
-        const Rgba pixel = Pixel(7, 7);
-        EXPECT_TRUE(ColourNear({pixel.r, pixel.g, pixel.b, 255}, {c.expected, 255}));
+        EXPECT_TRUE(ColourNear(Opaque(Pixel(7, 7)), {c.expected, 255}));
     }
 }
 
