@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "data/MemberList.h"
 #include "objects/ComponentTypeName.h"
 #include "objects/ObjectState.h"
 
@@ -37,6 +38,9 @@ public:
     virtual Component* Clone() const = 0;
     virtual void Update(float dt) { (void)dt; }
     virtual void Draw() {}
+    // The class's reflected members, built on first use and kept until exit; empty unless the class
+    // has members.
+    virtual const MemberList& GetMembers();
     // Lowers the candidate update layer of the owner when this component needs an earlier one.
     virtual void ClampLayer(int32_t& layer) { (void)layer; }
 

@@ -5,6 +5,8 @@
 
 #include <type_traits>
 
+#include "data/JsonObject.h"
+#include "data/MemberList.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/Transform.h"
@@ -33,13 +35,28 @@ Component* GameObjectManager::CreateComponent()
     return new T();
 }
 
-// Reads T's entry of "Components" into the object. The reading itself arrives with the JSON accessor.
 template <typename T>
 void GameObjectManager::LoadComponent(const JsonObject& components, GameObject& object, bool archetype)
 {
-    (void)components;
-    (void)object;
-    (void)archetype;
+    (void)archetype; // no type reads archetypes differently
+    const std::string key(ComponentTypeName<T>());
+    if (components.Has(key))
+        ReadComponent<T>(object, components.GetObject(key));
+}
+
+// The object's T, made and attached first when it has none (so its Init runs before any member is
+// loaded), then every member that `json` holds, through the member's setter.
+template <typename T>
+void GameObjectManager::ReadComponent(GameObject& object, const JsonObject& json)
+{
+    T* component = object.GetComponent<T>();
+    if (component == nullptr)
+    {
+        component = static_cast<T*>(CreateComponent<T>());
+        object.AddComponent(component);
+    }
+    for (ModifiableMemberInternal* member : component->GetMembers())
+        member->Load(component, json);
 }
 
 } // namespace VLMEngine

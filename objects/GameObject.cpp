@@ -4,6 +4,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "data/JsonObject.h"
+#include "data/NeoMember.h"
 #include "objects/GameObjectManager.h"
 #include "objects/Transform.h"
 
@@ -151,6 +153,35 @@ GameObject* GameObject::CloneAs(ObjectState newState) const
     return clone.release();
 }
 
+// -- Object files -------------------------------------------------------------------------------
+
+namespace
+{
+void RunComponentLoaders(GameObject& object, const JsonObject& entry, bool archetype)
+{
+    if (!entry.Has("Components"))
+        return;
+    const JsonObject components = entry.GetObject("Components");
+    for (GameObjectManager::ComponentLoader loader : GameObjectManager::componentLoaders)
+        loader(components, object, archetype);
+}
+} // namespace
+
+void GameObject::ReadArchetype(const JsonObject& entry)
+{
+    state = ObjectState::Archetype;
+    name = entry.Get<std::string>("Name");
+    SetPosition(entry.Get<glm::vec2>("Pos"));
+    RunComponentLoaders(*this, entry, true);
+    if (GetComponent<Transform>() == nullptr)
+        AddComponent(new Transform());
+}
+
+void GameObject::ReadComponents(const JsonObject& entry)
+{
+    RunComponentLoaders(*this, entry, false);
+}
+
 // -- Per frame ----------------------------------------------------------------------------------
 
 void GameObject::Update(float dt)
@@ -171,6 +202,18 @@ void GameObject::Draw()
 {
     for (size_t i = 0; i < components.size(); ++i)
         components[i]->Draw();
+}
+
+const MemberList& GameObject::GetMembers()
+{
+    static const MemberList list = []
+    {
+        static NeoMember position("Position", &GameObject::GetPosition,
+                                  static_cast<void (GameObject::*)(glm::vec2)>(&GameObject::SetPosition),
+                                  EditSettings{0.5f, -0.5f, EditFlags::Drag});
+        return MemberList{&position};
+    }();
+    return list;
 }
 
 // -- Editor -------------------------------------------------------------------------------------

@@ -18,6 +18,8 @@ namespace VLMEngine
 // owns. The list order is the update, draw and file-reading order. Through its Transform an object
 // also owns its child objects. A GameObject is itself a component but is never attached to another
 // object; whoever stores it deletes it.
+class JsonObject;
+
 class GameObject : public Component
 {
 public:
@@ -53,8 +55,9 @@ public:
 
     // -- Placement and layers ---------------------------------------------------------------------
 
-    // Stores the position and marks the Transform dirty.
+    // Stores the position and marks the Transform dirty (also the setter of the member "Position").
     void SetPosition(glm::vec2 newPosition);
+    const glm::vec2& GetPosition() const { return position; }
     void SetPosition(float x, float y) { SetPosition(glm::vec2(x, y)); }
 
     // Moves by `displacement` and marks the Transform dirty.
@@ -78,12 +81,25 @@ public:
     GameObject* CloneAs(ObjectState newState) const;
     GameObject* Clone() const override { return CloneAs(state); }
 
+    // -- Object files -----------------------------------------------------------------------------
+
+    // Reads one archetype entry: the object becomes an archetype with the entry's "Name" and "Pos"
+    // (both required) and the components of "Components"; it gets a Transform when it has none.
+    void ReadArchetype(const JsonObject& entry);
+
+    // Runs every registered component loader, in registration order, on the entry's "Components"
+    // when it has that member. Adds nothing else.
+    void ReadComponents(const JsonObject& entry);
+
     // -- Per frame --------------------------------------------------------------------------------
 
     // Updates the components in list order, then the child objects in the Transform's order.
     void Update(float dt) override;
     // Draws the components in list order; children are not drawn through their parent.
     void Draw() override;
+
+    // One member, "Position".
+    const MemberList& GetMembers() override;
 
     // -- Editor -----------------------------------------------------------------------------------
 

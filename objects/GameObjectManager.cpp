@@ -1,7 +1,12 @@
 #include "objects/GameObjectManager.h"
 
 #include <iterator>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
+#include "data/JsonObject.h"
 #include "engine/EngineState.h"
 #include "engine/Events.h"
 #include "engine/FrameTiming.h"
@@ -82,6 +87,9 @@ void RemoveDeadObjects()
 void GameObjectManager::Init()
 {
     RegisterComponentTypes();
+    JsonObject file("..\\Resources\\Data\\Archetypes.json", 0);
+    if (file.Has("Archetypes"))
+        ReadObjects(file.GetObject("Archetypes"), ObjectState::Archetype);
 }
 
 void GameObjectManager::Update(float dt)
@@ -218,6 +226,111 @@ void GameObjectManager::ClearObjects(ObjectState which)
                 delete node.mapped();
             }
             break;
+    }
+}
+
+// -- Object files -------------------------------------------------------------------------------
+// Objects under construction are held by unique_ptr so that a format error, which ends the program,
+// frees what was read so far.
+
+namespace
+{
+// The archetype an entry names in "Archetype", or null when it names none.
+GameObject* NamedArchetype(const JsonObject& entry)
+{
+    if (!entry.Has("Archetype"))
+        return nullptr;
+    const std::string name = entry.Get<std::string>("Archetype");
+    GameObject* archetype = GameObjectManager::GetArchetype(name);
+    if (archetype == nullptr)
+        throw std::runtime_error("Archetype \"" + name + "\" not found!");
+    return archetype;
+}
+
+// A clone of the entry's archetype, linked to it, in `cloneState` (by default the archetype's own
+// state); without an archetype a new object in `plainState`.
+std::unique_ptr<GameObject> NewObject(const JsonObject& entry, std::optional<ObjectState> cloneState,
+                                      ObjectState plainState)
+{
+    if (GameObject* archetype = NamedArchetype(entry))
+    {
+        std::unique_ptr<GameObject> clone(archetype->CloneAs(cloneState.value_or(archetype->state)));
+        clone->archetype = archetype;
+        return clone;
+    }
+    return std::make_unique<GameObject>(plainState);
+}
+
+void ReadNameAndPosition(GameObject& object, const JsonObject& entry)
+{
+    if (entry.Has("Name"))
+        object.name = entry.Get<std::string>("Name");
+    if (entry.Has("Pos"))
+        object.SetPosition(entry.Get<glm::vec2>("Pos"));
+}
+} // namespace
+
+void GameObjectManager::ReadObjects(const JsonObject& list, ObjectState mode)
+{
+    if (mode == ObjectState::Archetype)
+    {
+        for (int i = 0;; ++i)
+        {
+            const std::string key = "Archetype" + std::to_string(i);
+            if (!list.Has(key))
+                break;
+            const JsonObject entry = list.GetObject(key);
+            auto object = std::make_unique<GameObject>(ObjectState::Active);
+            object->ReadArchetype(entry);
+            AddObject(object.release());
+        }
+        return;
+    }
+
+    for (int i = 1;; ++i)
+    {
+        const std::string key = "Object" + std::to_string(i);
+        if (!list.Has(key))
+            break;
+        const JsonObject entry = list.GetObject(key);
+        std::unique_ptr<GameObject> object = NewObject(entry, mode, mode);
+        ReadNameAndPosition(*object, entry);
+        object->ReadComponents(entry);
+        object->SetState(mode);
+        if (entry.Has("Children"))
+            ReadChildren(object.get(), entry.GetObject("Children"));
+        if (entry.Has("DeletedComponents"))
+            for (const std::string& name : entry.Get<JsonObject::StringList>("DeletedComponents"))
+                if (Component* component = object->GetComponentByName(name))
+                    object->RemoveComponent(component);
+        AddObject(object.release());
+    }
+}
+
+void GameObjectManager::ReadChildren(GameObject* parent, const JsonObject& list)
+{
+    for (int i = 0;; ++i)
+    {
+        const std::string key = "Child" + std::to_string(i);
+        if (!list.Has(key))
+            break;
+        const JsonObject entry = list.GetObject(key);
+        std::unique_ptr<GameObject> child = NewObject(entry, std::nullopt, ObjectState::Active);
+        ReadNameAndPosition(*child, entry);
+        child->ReadComponents(entry);
+        child->SetState(ObjectState::Active);
+        if (entry.Has("Children"))
+            ReadChildren(child.get(), entry.GetObject("Children"));
+
+        // Children hang below a Transform; a parent written without one gets a default one rather
+        // than losing its children.
+        Transform* transform = parent->GetComponent<Transform>();
+        if (transform == nullptr)
+        {
+            transform = new Transform();
+            parent->AddComponent(transform);
+        }
+        transform->AddChild(child.release());
     }
 }
 

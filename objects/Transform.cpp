@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/vec4.hpp>
 
+#include "data/NeoMember.h"
 #include "engine/Trace.h"
 #include "objects/GameObject.h"
 #include "render/CoordinateSpaces.h"
@@ -156,6 +157,46 @@ int32_t Transform::GuiDrawLayer(int32_t layer, bool gui)
     const int64_t scaled = static_cast<int64_t>(layer) * -1000;
     return static_cast<int32_t>(std::clamp<int64_t>(scaled, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
+}
+
+// -- Members ------------------------------------------------------------------------------------
+
+namespace
+{
+// Shared by the world and the GUI list: one member object each, built on first use.
+ModifiableMemberInternal* GuiFlagMember()
+{
+    static NeoMember member("Is Gui Object", &Transform::IsGuiObject, &Transform::SetIsGuiObject);
+    return &member;
+}
+
+ModifiableMemberInternal* RotationMember()
+{
+    static NeoMember member("Rotation", &Transform::GetRotation, &Transform::SetRotation,
+                            EditSettings{1.0f, 0.0f, EditFlags::Drag | EditFlags::Degrees});
+    return &member;
+}
+
+} // namespace
+
+const MemberList& Transform::GetMembers()
+{
+    // The two lists differ only in the step of "Offset" and "Scale".
+    static const MemberList world = []
+    {
+        const EditSettings settings{3.0f, 0.0f, EditFlags::Drag};
+        static NeoMember offset("Offset", &Transform::GetOffset, &Transform::SetOffset, settings);
+        static NeoMember scale("Scale", &Transform::GetScale, &Transform::SetScale, settings);
+        return MemberList{GuiFlagMember(), &offset, &scale, RotationMember()};
+    }();
+    static const MemberList gui = []
+    {
+        const EditSettings settings{0.01f, 0.0f, EditFlags::Drag};
+        static NeoMember offset("Offset", &Transform::GetOffset, &Transform::SetOffset, settings);
+        static NeoMember scale("Scale", &Transform::GetScale, &Transform::SetScale, settings);
+        return MemberList{GuiFlagMember(), &offset, &scale, RotationMember()};
+    }();
+    return isGuiObject ? gui : world;
 }
 
 // -- Member setters -----------------------------------------------------------------------------

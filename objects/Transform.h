@@ -34,6 +34,10 @@ public:
     // A copy (as above) listing a copy of every child object, each cloned in its own state.
     Transform* Clone() const override;
 
+    // The members "Is Gui Object", "Offset", "Scale" and "Rotation". A GUI object's list edits offset
+    // and scale in finer steps, since GUI space spans only -0.5 to 0.5.
+    const MemberList& GetMembers() override;
+
     // Works the world matrix out and clears `dirty`. Read `matrix` only after this while `dirty`
     // is set.
     virtual void RecalculateMatrix();
