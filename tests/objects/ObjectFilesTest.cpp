@@ -528,3 +528,50 @@ TEST_F(ObjectFilesTest, InitRegistersTheTypesAndReadsTheArchetypeFile)
     EXPECT_TRUE(GameObjectManager::archetypes.empty());
     EXPECT_TRUE(GameObjectManager::componentLoaders.empty());
 }
+
+// -- Member lists -------------------------------------------------------------------------------
+
+TEST_F(ObjectFilesTest, ObjectAndTransformMembersAreTheFileKeys)
+{
+    GameObject object(ObjectState::Active);
+    auto* transform = new Transform();
+    object.AddComponent(transform);
+    const MemberList& objectMembers = object.GetMembers();
+    ASSERT_EQ(objectMembers.size(), 1u);
+    EXPECT_EQ(objectMembers[0]->name, "Position");
+    transform->RecalculateMatrix();
+    objectMembers[0]->Load(&object, Document(R"({"Position": [4, -6]})"));
+    EXPECT_EQ(object.position, glm::vec2(4, -6));
+    EXPECT_TRUE(transform->dirty); // through SetPosition
+
+    const MemberList& world = transform->GetMembers();
+    std::vector<std::string> names;
+    for (const ModifiableMemberInternal* member : world)
+        names.push_back(member->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Is Gui Object", "Offset", "Scale", "Rotation"}));
+
+    // A GUI object has its own list with finer steps, sharing the flag and rotation members.
+    transform->isGuiObject = true;
+    const MemberList& gui = transform->GetMembers();
+    EXPECT_NE(&gui, &world);
+    ASSERT_EQ(gui.size(), 4u);
+    EXPECT_EQ(gui[0], world[0]);
+    EXPECT_EQ(gui[3], world[3]);
+    EXPECT_NE(gui[1], world[1]);
+    transform->isGuiObject = false;
+
+    // Saving writes what loading reads.
+    transform->SetOffset({1.5f, 2.5f});
+    transform->SetRotation(0.25f);
+    JsonObject saved = Document("{}");
+    for (ModifiableMemberInternal* member : world)
+        member->Save(transform, saved);
+    GameObject copy(ObjectState::Active);
+    auto* loaded = new Transform();
+    copy.AddComponent(loaded);
+    for (ModifiableMemberInternal* member : loaded->GetMembers())
+        member->Load(loaded, saved);
+    EXPECT_EQ(loaded->offset, glm::vec2(1.5f, 2.5f));
+    EXPECT_FLOAT_EQ(loaded->GetRotation(), 0.25f);
+    EXPECT_FALSE(loaded->isGuiObject);
+}
