@@ -11,4 +11,9 @@ float FramerateController::GetDt()
     return EngineState::paused ? 0.0f : FrameTiming::dt;
 }
 
+void FramerateController::SetPaused(bool paused)
+{
+    EngineState::paused = paused;
+}
+
 } // namespace VLMEngine

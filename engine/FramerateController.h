@@ -13,6 +13,8 @@ public:
 
     // The frame time every Update receives: 0 while the game is paused.
     static float GetDt();
+    // The only way to change EngineState::paused. Stand-in: stores the flag.
+    static void SetPaused(bool paused);
 };
 
 } // namespace VLMEngine
