@@ -1,6 +1,7 @@
 #include "objects/ComponentRegistry.h"
 
 #include "objects/Transform.h"
+#include "render/CameraViewable.h"
 
 namespace VLMEngine
 {
@@ -16,7 +17,7 @@ void GameObjectManager::RegisterComponentTypes()
     // RegisterComponent<Text>();
     // RegisterComponent<Collider>();
     // RegisterComponent<FadeInEffect>();
-    // RegisterComponent<CameraViewable>();
+    RegisterComponent<CameraViewable>();
     // RegisterComponent<AfterImage>();
     // RegisterComponent<MovingPathBehavior>();
     // RegisterComponent<CreditsCameraMovement>();
