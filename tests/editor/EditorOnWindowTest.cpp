@@ -1,0 +1,154 @@
+// The editor drawn over a real window under the X display: it shows and hides with Ctrl+U, and the console
+// slides down by drawn frames.
+
+#include <algorithm>
+#include <vector>
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include "HeadlessImGui.h"
+#include "editor/Console.h"
+#include "editor/Editor.h"
+#include "engine/EngineState.h"
+#include "engine/Events.h"
+#include "engine/Graphics.h"
+#include "engine/Input.h"
+
+using namespace VLMEngine;
+
+namespace
+{
+
+constexpr int Width = 800;
+constexpr int Height = 600;
+
+using Picture = std::vector<unsigned char>;
+
+class EditorOnWindowTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(glfwInit()) << "no X display";
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 5);
+        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+        glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+        window = glfwCreateWindow(Width, Height, "Ossivane editor test", nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        glfwMakeContextCurrent(window);
+        glfwGetFramebufferSize(window, &Graphics::width, &Graphics::height);
+        Graphics::window = window;
+
+        events.Init();
+        editor.Init();
+        // The layout file stays where the game keeps it, but a test must not write into the build folder.
+        EXPECT_STREQ(ImGui::GetIO().IniFilename, "imgui.ini");
+        ImGui::GetIO().IniFilename = nullptr;
+    }
+
+    void TearDown() override
+    {
+        editor.Shutdown();
+        events.Shutdown();
+        Graphics::window = nullptr;
+        Graphics::width = Graphics::height = 0;
+        if (window)
+            glfwDestroyWindow(window);
+        glfwTerminate();
+        Editor::visible = false;
+        Console::shown = false;
+        EngineState::editorOwnsInput = false;
+    }
+
+    // One frame of the engine's two passes as far as the editor takes part: clear, update, draw; returns
+    // the picture the frame produced.
+    Picture Frame()
+    {
+        glfwPollEvents();
+        glViewport(0, 0, Graphics::width, Graphics::height);
+        glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        editor.Update(1.0f / 60.0f);
+        editor.Draw();
+        Picture picture(static_cast<size_t>(Graphics::width) * Graphics::height * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, Graphics::width, Graphics::height, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
+        glfwSwapBuffers(window);
+        return picture;
+    }
+
+    // The colour at (x, y) counted from the top-left corner.
+    unsigned PixelAt(const Picture& picture, int x, int y) const
+    {
+        const size_t row = static_cast<size_t>(Graphics::height - 1 - y);
+        const unsigned char* p = &picture[(row * Graphics::width + x) * 4];
+        return p[0] << 16 | p[1] << 8 | p[2];
+    }
+
+    void PressKey(int key, uint8_t mods)
+    {
+        InputKey payload{key, 0, mods, 1};
+        Events::TriggerEvent("Input: Key pressed", payload);
+    }
+
+    GLFWwindow* window = nullptr;
+    Events events;
+    Editor editor;
+};
+
+} // namespace
+
+TEST_F(EditorOnWindowTest, ControlUShowsAndHidesTheEditorOverTheGame)
+{
+    const Picture game = Frame();
+    EXPECT_EQ(game, Frame());
+
+    PressKey(GLFW_KEY_U, 0);
+    EXPECT_EQ(Frame(), game) << "U alone";
+    PressKey(GLFW_KEY_U, GLFW_MOD_CONTROL | GLFW_MOD_SHIFT);
+    EXPECT_EQ(Frame(), game) << "Ctrl+Shift+U";
+
+    PressKey(GLFW_KEY_U, GLFW_MOD_CONTROL);
+    const Picture shown = Frame();
+    EXPECT_NE(shown, game);
+    // The menu bar runs along the top edge; the game shows below it.
+    EXPECT_NE(PixelAt(shown, Width / 2, 5), PixelAt(game, Width / 2, 5));
+    EXPECT_EQ(PixelAt(shown, Width / 2, Height / 2), PixelAt(game, Width / 2, Height / 2));
+
+    PressKey(GLFW_KEY_U, GLFW_MOD_CONTROL);
+    EXPECT_EQ(Frame(), game);
+}
+
+TEST_F(EditorOnWindowTest, TheConsoleSlidesDownByDrawnFrames)
+{
+    auto* console = dynamic_cast<Console*>(Editor::windows.back());
+    ASSERT_NE(console, nullptr);
+    PressKey(GLFW_KEY_U, GLFW_MOD_CONTROL);
+    const Picture before = Frame();
+
+    // Pulled down while the editor is hidden, it waits for the editor to be shown.
+    PressKey(GLFW_KEY_U, GLFW_MOD_CONTROL);
+    PressKey(GLFW_KEY_GRAVE_ACCENT, 0);
+    Frame();
+    Frame();
+    EXPECT_EQ(console->GetHeight(), 0.0f);
+    PressKey(GLFW_KEY_U, GLFW_MOD_CONTROL);
+
+    for (int frame = 1; frame <= 13; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        const Picture picture = Frame();
+        const float height = std::min(42.0f * frame, 500.0f);
+        EXPECT_EQ(console->GetHeight(), height);
+        ImGuiWindow* panel = ImGui::FindWindowByName("Console");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->Size.y, height);
+        // The panel covers the game from under the menu bar down to its height, no further.
+        const int bottom = 20 + static_cast<int>(height);
+        EXPECT_NE(PixelAt(picture, Width / 2, bottom - 3), PixelAt(before, Width / 2, bottom - 3));
+        EXPECT_EQ(PixelAt(picture, Width / 2, bottom + 3), PixelAt(before, Width / 2, bottom + 3));
+    }
+}
