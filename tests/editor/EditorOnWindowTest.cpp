@@ -57,7 +57,8 @@ protected:
         Graphics::width = Graphics::height = 0;
         if (window)
             glfwDestroyWindow(window);
-        glfwTerminate();
+        // GLFW stays initialised for the process: terminating it unloads the GL driver, whose own
+        // allocations would then show up as leaks of an unknown module.
         Editor::visible = false;
         Console::shown = false;
         EngineState::editorOwnsInput = false;
