@@ -4,7 +4,7 @@
 
 #include "engine/EngineState.h"
 #include "engine/Graphics.h"
-#include "engine/Input.h"
+#include "engine/InputKey.h"
 
 namespace VLMEngine
 {
@@ -12,7 +12,6 @@ namespace VLMEngine
 namespace
 {
 constexpr int GraveAccentKey = 96; // GLFW_KEY_GRAVE_ACCENT
-constexpr uint8_t KeyboardDevice = 0;
 const ImVec4 ErrorTextColor(1.0f, 0.2f, 0.2f, 1.0f);
 } // namespace
 
@@ -38,7 +37,7 @@ void Console::Shutdown()
 void Console::OnKeyPressed(const EventData& eventData)
 {
     const auto* key = static_cast<const InputKey*>(eventData.data);
-    if (key->device == KeyboardDevice && key->key == GraveAccentKey)
+    if (key->device == InputKey::Keyboard && key->key == GraveAccentKey)
         shown = !shown;
 }
 

@@ -19,7 +19,7 @@
 #include "editor/EWSelectedObject.h"
 #include "engine/EngineState.h"
 #include "engine/Graphics.h"
-#include "engine/Input.h"
+#include "engine/InputKey.h"
 #include "platform/FilePath.h"
 
 namespace VLMEngine
@@ -28,8 +28,7 @@ namespace VLMEngine
 namespace
 {
 
-constexpr int UKey = 85; // GLFW_KEY_U
-constexpr uint8_t KeyboardDevice = 0;
+constexpr int UKey = 85;            // GLFW_KEY_U
 constexpr uint8_t ControlAlone = 2; // GLFW_MOD_CONTROL and no other modifier
 
 // What stb_truetype accepts as the first four bytes of a font: a font it cannot recognise would stop
@@ -191,7 +190,7 @@ void Editor::Draw()
 void Editor::OnKeyPressed(const EventData& eventData)
 {
     const auto* key = static_cast<const InputKey*>(eventData.data);
-    if (key->key == UKey && key->device == KeyboardDevice && key->mods == ControlAlone)
+    if (key->key == UKey && key->device == InputKey::Keyboard && key->mods == ControlAlone)
         visible = !visible;
 }
 

@@ -14,7 +14,7 @@
 #include "engine/EngineState.h"
 #include "engine/Events.h"
 #include "engine/Graphics.h"
-#include "engine/Input.h"
+#include "engine/InputKey.h"
 
 using namespace VLMEngine;
 
