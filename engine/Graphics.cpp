@@ -64,6 +64,19 @@ bool IsMenuScene(const std::string& scene)
     return scene == "MainMenu" || scene == "WinMenu" || scene == "Logos_Scene" || scene == "Credits";
 }
 
+// A full-screen window that loses focus gets out of the way, as players expect. X without a window
+// manager cannot minimise a full-screen window and GLFW reports that as an error; the window then
+// simply stays, and that error must not end the game.
+void MinimiseWhenFullscreen()
+{
+    if (!Graphics::window || !glfwGetWindowMonitor(Graphics::window))
+        return;
+    const bool errorBefore = GlfwCallbackErrors::Pending(); // that one is kept
+    glfwIconifyWindow(Graphics::window);
+    if (!errorBefore)
+        GlfwCallbackErrors::Discard();
+}
+
 } // namespace
 
 // ---- Lifetime ----------------------------------------------------------------------------------------
@@ -101,6 +114,8 @@ void Graphics::Init()
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_MAXIMIZED, GLFW_TRUE);
     glfwWindowHint(GLFW_DECORATED, GLFW_TRUE);
+    // The focus handler minimises a full-screen window itself, where the window system can (see there).
+    glfwWindowHint(GLFW_AUTO_ICONIFY, GLFW_FALSE);
 
     window = glfwCreateWindow(videoMode->width, videoMode->height, windowName.c_str(), monitor, nullptr);
     // GLFW usually says why through the error callback; that reason is the one to raise.
@@ -311,6 +326,7 @@ void Graphics::OnWindowFocus(GLFWwindow*, int focused)
                 if (!EngineState::paused)
                     Events::DispatchEvent(Events::FoldName("PauseTrigger"), EventData{});
                 FramerateController::SetPaused(true);
+                MinimiseWhenFullscreen();
             }
         });
 }
