@@ -14,6 +14,7 @@
 #include "engine/EngineState.h"
 #include "engine/Events.h"
 #include "engine/Graphics.h"
+#include "engine/Input.h"
 #include "engine/InputKey.h"
 
 using namespace VLMEngine;
@@ -43,6 +44,7 @@ protected:
         Graphics::window = window;
 
         events.Init();
+        input.Init(); // the key callbacks, which the editor's back end then wraps
         editor.Init();
         // The layout file stays where the game keeps it, but a test must not write into the build folder.
         EXPECT_STREQ(ImGui::GetIO().IniFilename, "imgui.ini");
@@ -89,14 +91,20 @@ protected:
         return p[0] << 16 | p[1] << 8 | p[2];
     }
 
-    void PressKey(int key, uint8_t mods)
+    // A key press and release as the window system reports them, through the callback now installed on
+    // the window: the editor's back end, which hands the key to Input first.
+    void PressKey(int key, int mods)
     {
-        InputKey payload{key, 0, mods, 1};
-        Events::TriggerEvent("Input: Key pressed", payload);
+        GLFWkeyfun callback = glfwSetKeyCallback(window, nullptr);
+        glfwSetKeyCallback(window, callback);
+        ASSERT_NE(callback, nullptr);
+        callback(window, key, 0, GLFW_PRESS, mods);
+        callback(window, key, 0, GLFW_RELEASE, mods);
     }
 
     GLFWwindow* window = nullptr;
     Events events;
+    Input input;
     Editor editor;
 };
 
@@ -152,4 +160,57 @@ TEST_F(EditorOnWindowTest, TheConsoleSlidesDownByDrawnFrames)
         EXPECT_NE(PixelAt(picture, Width / 2, bottom - 3), PixelAt(before, Width / 2, bottom - 3));
         EXPECT_EQ(PixelAt(picture, Width / 2, bottom + 3), PixelAt(before, Width / 2, bottom + 3));
     }
+}
+
+TEST_F(EditorOnWindowTest, InputHearsEveryKeyBeforeTheEditorsBackEnd)
+{
+    static bool backEndHadTheKey;
+    backEndHadTheKey = true;
+    const EventHandle handle = Events::Subscribe("Input: Key pressed", [](const EventData&)
+                                                 { backEndHadTheKey = ImGui::GetIO().KeysDown[GLFW_KEY_K]; });
+
+    GLFWkeyfun callback = glfwSetKeyCallback(window, nullptr);
+    glfwSetKeyCallback(window, callback);
+    callback(window, GLFW_KEY_K, 0, GLFW_PRESS, 0);
+    EXPECT_FALSE(backEndHadTheKey); // the game's event went out first
+    EXPECT_TRUE(ImGui::GetIO().KeysDown[GLFW_KEY_K]);
+    callback(window, GLFW_KEY_K, 0, GLFW_RELEASE, 0);
+    Events::Unsubscribe(handle);
+}
+
+TEST_F(EditorOnWindowTest, ControlUCannotHideTheEditorWhileAWindowHasTheKeyboard)
+{
+    static int gameKeys, editorKeys;
+    gameKeys = editorKeys = 0;
+    const EventHandle game = Events::Subscribe("Input: Key pressed", [](const EventData&) { ++gameKeys; });
+    const EventHandle inEditor =
+        Events::Subscribe("Input: Key pressed (Editor running)", [](const EventData&) { ++editorKeys; });
+
+    // Hidden, the editor never takes the keyboard: the console may be pulled down, nothing is drawn.
+    PressKey(GLFW_KEY_GRAVE_ACCENT, 0);
+    Frame();
+    EXPECT_FALSE(EngineState::editorOwnsInput);
+    EXPECT_EQ(editorKeys, 0);
+
+    // Shown, the console slides in and is focused as it appears.
+    PressKey(GLFW_KEY_U, GLFW_MOD_CONTROL);
+    Frame();
+    EXPECT_TRUE(EngineState::editorOwnsInput);
+    gameKeys = editorKeys = 0;
+    PressKey(GLFW_KEY_U, GLFW_MOD_CONTROL);
+    EXPECT_EQ(gameKeys, 0);
+    EXPECT_EQ(editorKeys, 1);
+    EXPECT_TRUE(Editor::visible);
+
+    // The grave accent still reaches the console; once it is up nothing holds the keyboard and Ctrl+U works.
+    PressKey(GLFW_KEY_GRAVE_ACCENT, 0);
+    EXPECT_FALSE(Console::shown);
+    for (int i = 0; i < 12; ++i)
+        Frame();
+    EXPECT_FALSE(EngineState::editorOwnsInput);
+    PressKey(GLFW_KEY_U, GLFW_MOD_CONTROL);
+    EXPECT_FALSE(Editor::visible);
+
+    Events::Unsubscribe(game);
+    Events::Unsubscribe(inEditor);
 }
