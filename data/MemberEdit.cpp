@@ -1,46 +1,202 @@
-// The member editing widgets. Until the editor's widgets are drawn here, no value is ever shown, so
-// none is ever changed.
+// The member editing widgets: one Dear ImGui widget per value, chosen for numbers and vectors by the
+// member's EditFlags. Each edits a copy of the field; the caller writes it back only when the widget
+// reports a change, so a value shown in another unit (degrees) is never written back untouched.
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+#include <imgui.h>
 
 #include "data/EditValue.h"
+#include "engine/EngineState.h"
 
 namespace VLMEngine
 {
 
-bool EditValue(const std::string&, float&, const EditSettings&)
+namespace
 {
-    return false;
+
+// ---------------------------------------------------------------------------------------------------------
+// Numbers and vectors
+// ---------------------------------------------------------------------------------------------------------
+
+// Radians to degrees and back, as single floats (180 / pi and its inverse, rounded to float).
+constexpr float ToDegrees = 57.295776f;
+constexpr float ToRadians = 0.017453292f;
+static_assert(std::bit_cast<uint32_t>(ToDegrees) == 0x42652EE0u);
+static_assert(std::bit_cast<uint32_t>(ToRadians) == 0x3C8EFA35u);
+
+// Dear ImGui's data type of each component type.
+template <typename T>
+constexpr ImGuiDataType DataTypeOf();
+template <>
+constexpr ImGuiDataType DataTypeOf<float>()
+{
+    return ImGuiDataType_Float;
 }
-bool EditValue(const std::string&, int&, const EditSettings&)
+template <>
+constexpr ImGuiDataType DataTypeOf<int>()
 {
-    return false;
+    return ImGuiDataType_S32;
 }
-bool EditValue(const std::string&, unsigned int&, const EditSettings&)
+template <>
+constexpr ImGuiDataType DataTypeOf<unsigned int>()
 {
-    return false;
+    return ImGuiDataType_U32;
 }
-bool EditValue(const std::string&, glm::vec2&, const EditSettings&)
+
+// A limit or step taken from the float settings, in the component type: integers drop the fraction.
+// Values beyond the integer type's range (a negative minimum for an unsigned value, say) are held at its
+// ends instead of being converted out of range.
+template <typename T>
+T SettingAs(float setting)
 {
-    return false;
+    if constexpr (std::is_same_v<T, float>)
+        return setting;
+    else
+    {
+        const double truncated = std::trunc(static_cast<double>(setting));
+        if (!(truncated == truncated))
+            return T{0};
+        const double low = static_cast<double>(std::numeric_limits<T>::lowest());
+        const double high = static_cast<double>(std::numeric_limits<T>::max());
+        return static_cast<T>(std::clamp(truncated, low, high));
+    }
 }
-bool EditValue(const std::string&, glm::vec3&, const EditSettings&)
+
+// The colour editor where the component count has one: RGB for three floats, RGBA for four.
+template <typename T>
+bool ColorWidget(const std::string& label, T* components, int count)
 {
-    return false;
+    if constexpr (std::is_same_v<T, float>)
+    {
+        if (count == 3)
+            return ImGui::ColorEdit4(label.c_str(), components, ImGuiColorEditFlags_NoAlpha);
+        if (count == 4)
+            return ImGui::ColorEdit4(label.c_str(), components, 0);
+    }
+    (void)label;
+    (void)components;
+    throw std::runtime_error("Uh oh");
 }
-bool EditValue(const std::string&, glm::vec4&, const EditSettings&)
+
+// Draws the widget the flags choose over `count` components of type T.
+template <typename T>
+bool EditComponents(const std::string& label, T* components, int count, const EditSettings& settings)
 {
-    return false;
+    constexpr bool angles = std::is_same_v<T, float>; // Degrees means nothing for integers
+    const bool degrees = angles && (settings.flags & EditFlags::Degrees) != 0;
+    if (degrees)
+        for (int i = 0; i < count; ++i)
+            components[i] *= ToDegrees;
+
+    bool changed = false;
+    constexpr ImGuiDataType type = DataTypeOf<T>();
+    if (settings.flags & EditFlags::Slider)
+    {
+        const T low = SettingAs<T>(settings.minimum);
+        const T high = SettingAs<T>(settings.step);
+        changed = ImGui::SliderScalarN(label.c_str(), type, components, count, &low, &high, nullptr, 0);
+    }
+    else if (settings.flags & EditFlags::Drag)
+        changed = ImGui::DragScalarN(label.c_str(), type, components, count, settings.step, nullptr, nullptr,
+                                     nullptr, 0);
+    else if (settings.flags & EditFlags::Color)
+        changed = ColorWidget(label, components, count);
+    else
+    {
+        // With step 0 the buttons are still shown; they add and subtract 0.
+        const T step = SettingAs<T>(settings.step);
+        changed = ImGui::InputScalarN(label.c_str(), type, components, count, &step, nullptr, nullptr, 0);
+    }
+
+    if (degrees)
+        for (int i = 0; i < count; ++i)
+            components[i] *= ToRadians;
+    return changed;
 }
-bool EditValue(const std::string&, bool&)
+
+// ---------------------------------------------------------------------------------------------------------
+// Text
+// ---------------------------------------------------------------------------------------------------------
+
+// The text field's buffer: at most 99 bytes of text and the NUL that ends them.
+constexpr size_t TextBufferSize = 100;
+
+// How many bytes of `text` fit the buffer: everything up to the first NUL, cut to 99 bytes and, where
+// that would split a UTF-8 character, before that character.
+size_t FittingLength(const std::string& text)
 {
-    return false;
+    size_t length = std::min(text.find('\0'), text.size());
+    if (length < TextBufferSize)
+        return length;
+    length = TextBufferSize - 1;
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        --length;
+    return length;
 }
-bool EditValue(const std::string&, std::string&)
+
+} // namespace
+
+bool EditValue(const std::string& label, float& value, const EditSettings& settings)
 {
-    return false;
+    return EditComponents(label, &value, 1, settings);
 }
-bool EditValue(const std::string&, DropDown&)
+
+bool EditValue(const std::string& label, int& value, const EditSettings& settings)
 {
-    return false;
+    return EditComponents(label, &value, 1, settings);
+}
+
+bool EditValue(const std::string& label, unsigned int& value, const EditSettings& settings)
+{
+    return EditComponents(label, &value, 1, settings);
+}
+
+bool EditValue(const std::string& label, glm::vec2& value, const EditSettings& settings)
+{
+    return EditComponents(label, &value.x, 2, settings);
+}
+
+bool EditValue(const std::string& label, glm::vec3& value, const EditSettings& settings)
+{
+    return EditComponents(label, &value.x, 3, settings);
+}
+
+bool EditValue(const std::string& label, glm::vec4& value, const EditSettings& settings)
+{
+    return EditComponents(label, &value.x, 4, settings);
+}
+
+bool EditValue(const std::string& label, bool& value)
+{
+    return ImGui::Checkbox(label.c_str(), &value);
+}
+
+bool EditValue(const std::string& label, std::string& value)
+{
+    // While a text field can receive typing, key events carry the editor's suffix.
+    if (ImGui::IsWindowFocused())
+        EngineState::editorOwnsInput = true;
+
+    char buffer[TextBufferSize] = {};
+    const size_t length = FittingLength(value);
+    std::memcpy(buffer, value.data(), length);
+    const bool changed = ImGui::InputText(label.c_str(), buffer, TextBufferSize, 0);
+    value.assign(buffer, std::strlen(buffer));
+    return changed;
+}
+
+bool EditValue(const std::string& label, DropDown& value)
+{
+    // The items end at the first empty option; a choice outside them shows an empty preview.
+    const std::string items = value.GetComboItems();
+    return ImGui::Combo(label.c_str(), &value.selected, items.c_str(), -1);
 }
 
 } // namespace VLMEngine

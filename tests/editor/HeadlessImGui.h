@@ -21,6 +21,9 @@ public:
         io.IniFilename = nullptr;
         io.DisplaySize = ImVec2(DisplayWidth, DisplayHeight);
         io.DeltaTime = 1.0f / 60.0f;
+        // Clicks follow each other quickly here; none may count as a double click (which would turn a
+        // drag widget into a text box).
+        io.MouseDoubleClickTime = 0.0f;
         unsigned char* pixels = nullptr;
         int width = 0, height = 0;
         io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
@@ -50,17 +53,19 @@ public:
 
     // One frame that draws `body` inside a plain window at the top-left corner, which the first click
     // inside it focuses.
-    void FrameInWindow(const std::function<void()>& body, const char* name = "Test window")
+    void FrameInWindow(const std::function<void()>& body)
     {
-        Frame(
-            [&]
-            {
-                ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f), ImGuiCond_Always);
-                ImGui::SetNextWindowSize(ImVec2(600.0f, 400.0f), ImGuiCond_Always);
-                ImGui::Begin(name);
-                body();
-                ImGui::End();
-            });
+        Frame([&] { InWindow(body); });
+    }
+
+    // Inside a frame: draws `body` in that window.
+    static void InWindow(const std::function<void()>& body)
+    {
+        ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f), ImGuiCond_Always);
+        ImGui::SetNextWindowSize(ImVec2(600.0f, 400.0f), ImGuiCond_Always);
+        ImGui::Begin("Test window");
+        body();
+        ImGui::End();
     }
 
     // The window of that name when it was drawn in the last frame, else null.
