@@ -3,6 +3,7 @@
 // Scratch folders, whole-file reads and writes, and a way to act without root's rights, for the data
 // layer's tests.
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -78,6 +79,37 @@ inline int RunUnprivileged(const std::function<int()>& body)
         return -1;
     return WEXITSTATUS(status);
 }
+
+// Sets (or, with null, unsets) an environment variable for the life of the object.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* variable, const char* text) : name(variable)
+    {
+        const char* old = std::getenv(variable);
+        hadOld = old != nullptr;
+        if (hadOld)
+            oldText = old;
+        if (text)
+            setenv(variable, text, 1);
+        else
+            unsetenv(variable);
+    }
+    ~ScopedEnv()
+    {
+        if (hadOld)
+            setenv(name.c_str(), oldText.c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name;
+    std::string oldText;
+    bool hadOld = false;
+};
 
 // Empties the document cache and the save queue, so each test starts as the program does.
 inline void ResetSerialization()
