@@ -9,6 +9,8 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <type_traits>
 
 #include <imgui.h>
 
@@ -69,26 +71,33 @@ T SettingAs(float setting)
     }
 }
 
-// The colour editor where the component count has one: RGB for three floats, RGBA for four.
+// Only three or four floats have a colour editor: RGB, or RGB and alpha.
 template <typename T>
-bool ColorWidget(const std::string& label, T* components, int count)
+constexpr bool HasColourEditor(int count)
 {
-    if constexpr (std::is_same_v<T, float>)
-    {
-        if (count == 3)
-            return ImGui::ColorEdit4(label.c_str(), components, ImGuiColorEditFlags_NoAlpha);
-        if (count == 4)
-            return ImGui::ColorEdit4(label.c_str(), components, 0);
-    }
-    (void)label;
-    (void)components;
-    throw std::runtime_error("Uh oh");
+    return std::is_same_v<T, float> && (count == 3 || count == 4);
 }
 
-// Draws the widget the flags choose over `count` components of type T.
+// Widgets draw into the editor's Dear ImGui frame. Outside it (no context at all: a run or a test without
+// the editor) there is nothing to draw into, so no widget is shown and nothing changes.
+bool HasFrameToDrawInto()
+{
+    return ImGui::GetCurrentContext() != nullptr;
+}
+
+// Draws the widget the flags choose over `count` components of type T. Slider wins over Drag, Drag over
+// Color; with none of them the value gets an input box.
 template <typename T>
 bool EditComponents(const std::string& label, T* components, int count, const EditSettings& settings)
 {
+    const bool slider = (settings.flags & EditFlags::Slider) != 0;
+    const bool drag = !slider && (settings.flags & EditFlags::Drag) != 0;
+    const bool colour = !slider && !drag && (settings.flags & EditFlags::Color) != 0;
+    if (colour && !HasColourEditor<T>(count))
+        throw std::runtime_error("Uh oh");
+    if (!HasFrameToDrawInto())
+        return false;
+
     constexpr bool angles = std::is_same_v<T, float>; // Degrees means nothing for integers
     const bool degrees = angles && (settings.flags & EditFlags::Degrees) != 0;
     if (degrees)
@@ -97,17 +106,21 @@ bool EditComponents(const std::string& label, T* components, int count, const Ed
 
     bool changed = false;
     constexpr ImGuiDataType type = DataTypeOf<T>();
-    if (settings.flags & EditFlags::Slider)
+    if (slider)
     {
         const T low = SettingAs<T>(settings.minimum);
         const T high = SettingAs<T>(settings.step);
         changed = ImGui::SliderScalarN(label.c_str(), type, components, count, &low, &high, nullptr, 0);
     }
-    else if (settings.flags & EditFlags::Drag)
+    else if (drag)
         changed = ImGui::DragScalarN(label.c_str(), type, components, count, settings.step, nullptr, nullptr,
                                      nullptr, 0);
-    else if (settings.flags & EditFlags::Color)
-        changed = ColorWidget(label, components, count);
+    else if (colour)
+    {
+        if constexpr (std::is_same_v<T, float>)
+            changed =
+                ImGui::ColorEdit4(label.c_str(), components, count == 3 ? ImGuiColorEditFlags_NoAlpha : 0);
+    }
     else
     {
         // With step 0 the buttons are still shown; they add and subtract 0.
@@ -115,6 +128,8 @@ bool EditComponents(const std::string& label, T* components, int count, const Ed
         changed = ImGui::InputScalarN(label.c_str(), type, components, count, &step, nullptr, nullptr, 0);
     }
 
+    // Back to the stored unit whether or not anything changed: the caller writes the value back only on a
+    // change, so an untouched angle never goes through the round trip.
     if (degrees)
         for (int i = 0; i < count; ++i)
             components[i] *= ToRadians;
@@ -175,11 +190,16 @@ bool EditValue(const std::string& label, glm::vec4& value, const EditSettings& s
 
 bool EditValue(const std::string& label, bool& value)
 {
+    if (!HasFrameToDrawInto())
+        return false;
     return ImGui::Checkbox(label.c_str(), &value);
 }
 
 bool EditValue(const std::string& label, std::string& value)
 {
+    if (!HasFrameToDrawInto())
+        return false;
+
     // While a text field can receive typing, key events carry the editor's suffix.
     if (ImGui::IsWindowFocused())
         EngineState::editorOwnsInput = true;
@@ -188,12 +208,14 @@ bool EditValue(const std::string& label, std::string& value)
     const size_t length = FittingLength(value);
     std::memcpy(buffer, value.data(), length);
     const bool changed = ImGui::InputText(label.c_str(), buffer, TextBufferSize, 0);
-    value.assign(buffer, std::strlen(buffer));
+    value.assign(buffer, strnlen(buffer, TextBufferSize));
     return changed;
 }
 
 bool EditValue(const std::string& label, DropDown& value)
 {
+    if (!HasFrameToDrawInto())
+        return false;
     // The items end at the first empty option; a choice outside them shows an empty preview.
     const std::string items = value.GetComboItems();
     return ImGui::Combo(label.c_str(), &value.selected, items.c_str(), -1);

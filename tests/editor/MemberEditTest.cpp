@@ -516,3 +516,24 @@ TEST_F(MemberEditTest, DropDownIsAComboOverItsOptionsUpToTheFirstEmptyOne)
     EXPECT_FALSE(Frame());
     EXPECT_EQ(cut.selected, 2);
 }
+
+TEST(MemberEditWithoutEditor, NoWidgetAndNoChangeOutsideAnImGuiContext)
+{
+    ASSERT_EQ(ImGui::GetCurrentContext(), nullptr);
+    float f = 1.5f;
+    glm::vec4 v(1, 2, 3, 4);
+    bool b = true;
+    std::string text(150, 't');
+    DropDown choice{"A", "B"};
+    EXPECT_FALSE(EditValue("f", f, Settings(1, 0, EditFlags::Drag | EditFlags::Degrees)));
+    EXPECT_FALSE(EditValue("v", v, Settings(0, 0, EditFlags::Color)));
+    EXPECT_FALSE(EditValue("b", b));
+    EXPECT_FALSE(EditValue("t", text));
+    EXPECT_FALSE(EditValue("c", choice));
+    EXPECT_EQ(f, 1.5f);
+    EXPECT_EQ(v, glm::vec4(1, 2, 3, 4));
+    EXPECT_EQ(text.size(), 150u);
+    EXPECT_EQ(choice.selected, -1);
+    // A colour flag where no colour editor exists is still the class's error.
+    EXPECT_THROW(EditValue("f", f, Settings(0, 0, EditFlags::Color)), std::runtime_error);
+}
