@@ -5,9 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <cereal/archives/json.hpp>
-#include <cereal/types/map.hpp>
-#include <cereal/types/string.hpp>
+#include "data/CerealJson.h"
 
 #include "engine/Events.h"
 #include "engine/Trace.h"
