@@ -2,6 +2,7 @@
 // hands every key to Input first, and the console slides down by drawn frames.
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,9 @@ class EditorOnWindowTest : public testing::Test
 protected:
     void SetUp() override
     {
+        // No shader cache for the back end's shaders: the driver would write it under the user's home, a
+        // path every test run shares, from a thread that may still be writing when the process ends.
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
         engine = std::make_unique<EngineHarness>();
         editor = static_cast<Editor*>(engine->Add(std::make_unique<Editor>()));
         // The layout file stays where the game keeps it, but a test must not write into the build folder.
