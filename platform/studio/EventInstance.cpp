@@ -7,6 +7,15 @@
 namespace VLMEngine::Studio
 {
 
+namespace
+{
+
+// Clock readings are large numbers of seconds whose differences carry rounding; a microsecond is far
+// below one sample, so an instance that is this close to its end has ended.
+constexpr double TimeTolerance = 1e-6;
+
+} // namespace
+
 Result EventInstance::start()
 {
     if (released)
@@ -61,7 +70,18 @@ Result EventInstance::getTimelinePosition(int* milliseconds) const
 {
     if (!milliseconds)
         return ErrInvalidParam;
-    *milliseconds = static_cast<int>(std::floor(position * 1000.0));
+    *milliseconds = static_cast<int>(std::floor((position + TimeTolerance) * 1000.0));
+    return Ok;
+}
+
+Result EventInstance::getVolume(float* volume, float* finalVolume) const
+{
+    if (!volume && !finalVolume)
+        return ErrInvalidParam;
+    if (volume)
+        *volume = 1.0f;
+    if (finalVolume)
+        *finalVolume = Gain();
     return Ok;
 }
 
@@ -93,7 +113,7 @@ void EventInstance::Advance(double seconds)
         else
             position = 0.0;
     }
-    else if (position >= length)
+    else if (position + TimeTolerance >= length)
         StopNow();
 }
 

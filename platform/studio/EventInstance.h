@@ -27,6 +27,9 @@ public:
     Result getPlaybackState(PlaybackState* state) const;
     // Where on its timeline the instance stands; a loop wraps around.
     Result getTimelinePosition(int* milliseconds) const;
+    // Instances have no volume of their own, so `volume` reads 1; `finalVolume` (may be null) receives
+    // the factor it sounds at: its event's volume, times its gain curves, times its bus chain.
+    Result getVolume(float* volume, float* finalVolume = nullptr) const;
     // True while it plays without a source (beyond the pool, or on the silent output).
     Result isVirtual(bool* isVirtual) const;
 

@@ -32,8 +32,8 @@ const char* ErrorString(int32_t result)
         case ErrBankAlreadyLoaded:
             return "That bank file is already loaded.";
         case ErrInvalidPath:
-            return "The path does not start with the prefix its kind needs (bus:/ or event:/), or names "
-                   "nothing.";
+            return "The path is malformed: it lacks the prefix its kind needs (bus:/ or event:/), names "
+                   "nothing, or leaves its folder.";
         case ErrInternal:
             return "An internal error occurred in the studio layer.";
         default:

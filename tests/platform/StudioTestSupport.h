@@ -122,7 +122,7 @@ struct EventSpec
     bool loop = false;
     bool pausesWithGame = false;
     double volume = 1.0;
-    std::string extra; // more JSON members, with a leading comma
+    std::string extra = ""; // more JSON members, with a leading comma
 };
 
 inline std::string Manifest(const std::vector<std::string>& buses, const std::string& parametersJson,
