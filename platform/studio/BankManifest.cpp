@@ -1,3 +1,6 @@
+// The program's one RapidJSON configuration comes before any RapidJSON header.
+#include "data/RapidJsonConfig.h"
+
 #include "platform/studio/BankManifest.h"
 
 #include <cmath>
@@ -148,6 +151,25 @@ bool ReadGains(Checker& check, const Json& event, const std::string& where, Bank
 } // namespace
 
 bool BankManifest::Parse(const std::string& json, const std::string& name, std::string* error)
+{
+    try
+    {
+        if (ParseChecked(json, name, error))
+            return true;
+    }
+    catch (const JsonInternalError& failure)
+    {
+        // Every value is checked for its type before it is read, so this is not expected; should it
+        // happen all the same, the bank is refused like any other bad file.
+        *error = "'" + name + "': " + failure.what();
+    }
+    buses.clear();
+    parameters.clear();
+    events.clear();
+    return false;
+}
+
+bool BankManifest::ParseChecked(const std::string& json, const std::string& name, std::string* error)
 {
     buses.clear();
     parameters.clear();

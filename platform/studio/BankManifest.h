@@ -57,6 +57,9 @@ public:
     // Reads the manifest from JSON text. On failure returns false and `error` (not null) says what is
     // wrong and where, naming `name` (the bank file) and the entry.
     bool Parse(const std::string& json, const std::string& name, std::string* error);
+
+private:
+    bool ParseChecked(const std::string& json, const std::string& name, std::string* error);
 };
 
 } // namespace VLMEngine::Studio
