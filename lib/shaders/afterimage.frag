@@ -18,7 +18,9 @@ void main()
 {
     vec4 texel = texture(texture_2D, uv * textureScale + textureOffset_);
     float noise = texture(noise16, uv * 2.0).r;
-    float dissolve = smoothstep(age - 0.15, age + 0.15, noise);
+    // Fully whole when taken (age 0), fully dissolved when it expires (age 1).
+    float threshold = age * 1.3;
+    float dissolve = smoothstep(threshold - 0.3, threshold, noise);
     float fade = (1.0 - age) * dissolve;
     fragColor = vec4(texel.rgb, texel.a * alpha * fade);
 }

@@ -54,6 +54,12 @@ private:
     GLuint colour = 0;
 };
 
+// The colour with its alpha ignored: under blending the target's alpha follows its own equation.
+inline Rgba Opaque(Rgba colour)
+{
+    return {colour.r, colour.g, colour.b, 255};
+}
+
 // Tolerant comparison of colours read back from the target (linear filtering and blending round).
 ::testing::AssertionResult ColourNear(const Rgba& actual, const Rgba& expected, int tolerance = 3);
 
