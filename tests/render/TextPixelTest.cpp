@@ -1,12 +1,16 @@
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include "FontManagerTestFixture.h"
+#include "objects/GameObject.h"
+#include "objects/Transform.h"
 #include "render/CoordinateSpaces.h"
 #include "render/FontManager.h"
+#include "render/Text.h"
 
 using namespace VLMEngine;
 using namespace VLMEngine::Testing;
@@ -194,6 +198,130 @@ TEST_F(TextPixelTest, WorldTextIsPlacedThroughTheWorldToGuiMatrix)
     // World (300, 160) is 100 units right of and 60 above the view's centre: pixel (600, 360).
     EXPECT_NEAR(ink.left, 600 + GameFont().glyphs['H'].left, 1.5);
     EXPECT_NEAR(ink.bottom, 360, 1.0);
+}
+
+// ---- The Text component ---------------------------------------------------------------------------
+
+// A Text on an object of its own, drawn through its own Draw.
+class TextComponentPixelTest : public TextPixelTest
+{
+protected:
+    void SetUp() override
+    {
+        TextPixelTest::SetUp();
+        object = std::make_unique<GameObject>(ObjectState::Active);
+        transform = new Transform();
+        object->AddComponent(transform);
+        text = new Text();
+        object->AddComponent(text);
+        text->content = "H";
+        text->scale = 2.0f;
+        text->horizontalDrawPosition = -1;
+        text->verticalDrawPosition = -1;
+    }
+    void TearDown() override
+    {
+        WorldToGuiMatrix = glm::mat4(1.0f);
+        object.reset();
+        TextPixelTest::TearDown();
+    }
+
+    std::unique_ptr<GameObject> object;
+    Transform* transform = nullptr;
+    Text* text = nullptr;
+};
+
+TEST_F(TextComponentPixelTest, GuiTextIsAnchoredAtItsObjectPlusTheOffset)
+{
+    UseWindow(1000, 600);
+    transform->isGuiObject = true;
+    object->SetPosition(0.1f, -0.2f);
+    text->offset = {0.05f, 0.1f};
+    text->Draw();
+    const Box ink = InkBox();
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_NEAR(ink.left, PixelX(0.15f) + GameFont().glyphs['H'].left, 1.5);
+    EXPECT_NEAR(ink.bottom, PixelY(-0.1f), 1.0);
+
+    // Moving the object marks the matrix dirty; the next draw follows.
+    object->SetPosition(-0.3f, 0.0f);
+    UseWindow(1000, 600);
+    text->Draw();
+    EXPECT_NEAR(InkBox().left, PixelX(-0.25f) + GameFont().glyphs['H'].left, 1.5);
+}
+
+TEST_F(TextComponentPixelTest, WorldTextIsAnchoredThroughTheWorldToGuiMatrix)
+{
+    UseWindow(1000, 600);
+    WorldToGuiMatrix = glm::scale(glm::mat4(1.0f), {1 / 1000.0f, 1 / 600.0f, 1});
+    object->SetPosition(100, 60);
+    text->offset = {50, -30};
+    text->Draw();
+    const Box ink = InkBox();
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_NEAR(ink.left, 650 + GameFont().glyphs['H'].left, 1.5);
+    EXPECT_NEAR(ink.bottom, 330, 1.0);
+}
+
+TEST_F(TextComponentPixelTest, TheShadowFallsOneUnitRightAndBelowUnderTheText)
+{
+    // One world unit is four pixels.
+    UseWindow(1000, 600);
+    WorldToGuiMatrix = glm::scale(glm::mat4(1.0f), {4 / 1000.0f, 4 / 600.0f, 1});
+    text->color = {1, 0, 0, 1};
+    text->shadowColor = {0, 0, 1, 1};
+    text->shadow = true;
+    text->Draw();
+
+    const Box red = InkBox(0);
+    const Box blue = InkBox(2);
+    ASSERT_FALSE(red.Empty());
+    ASSERT_FALSE(blue.Empty());
+    EXPECT_NEAR(blue.left - red.left, 4, 1);
+    EXPECT_NEAR(blue.bottom - red.bottom, -4, 1);
+    EXPECT_EQ(blue.Width(), red.Width());
+    // The text is drawn over its shadow: inside the H's left stem it is red, just right of the right
+    // stem the shadow shows.
+    const Glyph& h = GameFont().glyphs['H'];
+    EXPECT_TRUE(ColourNear(Pixel(red.left + 2, red.bottom + h.top / 2), {255, 0, 0, 255}, 3));
+    EXPECT_TRUE(ColourNear(Pixel(red.right + 2, red.bottom + h.top / 2), {0, 0, 255, 255}, 3));
+    // Without the flag there is no shadow.
+    UseWindow(1000, 600);
+    text->shadow = false;
+    text->Draw();
+    EXPECT_TRUE(InkBox(2, 0).Empty());
+}
+
+TEST_F(TextComponentPixelTest, TheShadowOfGuiTextIsAWholeWindowAway)
+{
+    UseWindow(1000, 600);
+    transform->isGuiObject = true;
+    text->shadowColor = {0, 0, 1, 1};
+    text->color = {1, 0, 0, 1};
+    text->shadow = true;
+    text->Draw();
+    EXPECT_FALSE(InkBox(0).Empty());
+    EXPECT_TRUE(InkBox(2, 0).Empty());
+}
+
+TEST_F(TextComponentPixelTest, NothingIsDrawnForEmptyTextOrWithoutTheFont)
+{
+    UseWindow(200, 200);
+    text->content = "";
+    text->shadow = true;
+    text->Draw();
+    EXPECT_TRUE(InkBox(0, 0).Empty());
+    EXPECT_TRUE(InkBox(2, 0).Empty());
+
+    text->content = "H";
+    FontManager().Shutdown();
+    text->Draw();
+    EXPECT_TRUE(InkBox(0, 0).Empty());
+
+    // A text on no object draws nothing and does not fail.
+    Text loose;
+    loose.Draw();
+    EXPECT_TRUE(InkBox(0, 0).Empty());
 }
 
 } // namespace
