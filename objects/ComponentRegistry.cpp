@@ -1,6 +1,7 @@
 #include "objects/ComponentRegistry.h"
 
 #include "objects/Transform.h"
+#include "render/Text.h"
 
 namespace VLMEngine
 {
@@ -13,7 +14,7 @@ void GameObjectManager::RegisterComponentTypes()
 {
     RegisterComponent<Transform>();
     // RegisterComponent<Sprite>();
-    // RegisterComponent<Text>();
+    RegisterComponent<Text>();
     // RegisterComponent<Collider>();
     // RegisterComponent<FadeInEffect>();
     // RegisterComponent<CameraViewable>();

@@ -9,6 +9,7 @@
 #include "data/NeoMember.h"
 #include "data/Serialization.h"
 #include "objects/GameObject.h"
+#include "objects/GameObjectManager.h"
 #include "objects/Transform.h"
 #include "render/Text.h"
 
@@ -172,6 +173,23 @@ TEST(TextComponentTest, ACloneCopiesEveryFieldAndIsUnattached)
     EXPECT_EQ(copy->GetOwner(), nullptr);
     for (ModifiableMemberInternal* member : text->GetMembers())
         EXPECT_TRUE(member->Equals(text, copy.get())) << member->name;
+}
+
+TEST(TextComponentTest, IsBuiltFromAnObjectsComponentsByTypeName)
+{
+    if (GameObjectManager::componentFactories.empty())
+        GameObjectManager::RegisterComponentTypes();
+    ASSERT_TRUE(GameObjectManager::componentFactories.contains("Text"));
+
+    JsonObject entry =
+        Document(R"({"Components": {"Text": {"Text": "Play", "Vertical Draw Position": "From top"}}})");
+    GameObject object(ObjectState::Active);
+    object.ReadComponents(entry);
+    const Text* text = object.GetComponent<Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->content, "Play");
+    EXPECT_EQ(text->verticalDrawPosition, 1);
+    EXPECT_EQ(text->horizontalDrawPosition, 0);
 }
 
 } // namespace
