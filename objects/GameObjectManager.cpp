@@ -1,10 +1,17 @@
 #include "objects/GameObjectManager.h"
 
+#include <charconv>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+
+#include "data/RapidJsonConfig.h"
+
+#include <rapidjson/document.h>
 
 #include "data/JsonObject.h"
 #include "engine/EngineState.h"
@@ -235,6 +242,59 @@ void GameObjectManager::ClearObjects(ObjectState which)
 
 namespace
 {
+// The entries "<prefix><number>" of a list, indexed in one pass over its members. Looking every key up
+// in the list anew would scan the whole list per entry, which makes a large scene slow to read. As with
+// a lookup, the first of two members of one name counts.
+class NumberedEntries
+{
+public:
+    NumberedEntries(const JsonObject& list, std::string prefix) : list(list), prefix(std::move(prefix))
+    {
+        (void)list.Has(this->prefix); // a list without an object raises the accessor's error
+        for (auto& member : list.value->GetObject())
+        {
+            const std::string_view name(member.name.GetString(), member.name.GetStringLength());
+            if (std::optional<int> index = IndexOf(name))
+                byIndex.emplace(*index, &member.value);
+        }
+    }
+
+    // The entry numbered `index`, as the accessor's GetObject gives it; none when the list lacks that
+    // key. A member that is not an object raises the accessor's error.
+    std::optional<JsonObject> Get(int index) const
+    {
+        const auto found = byIndex.find(index);
+        if (found == byIndex.end())
+            return std::nullopt;
+        const std::string key = prefix + std::to_string(index);
+        if (!found->second->IsObject())
+            return list.GetObject(key); // raises
+        JsonObject entry = list;
+        entry.name = key;
+        entry.value = found->second;
+        return entry;
+    }
+
+private:
+    // The number of a key written exactly as prefix + the number in decimal, or none.
+    std::optional<int> IndexOf(std::string_view name) const
+    {
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+            return std::nullopt;
+        const std::string_view digits = name.substr(prefix.size());
+        int index = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+        if (error != std::errc() || end != digits.data() + digits.size() || index < 0 ||
+            std::to_string(index) != digits)
+            return std::nullopt;
+        return index;
+    }
+
+    const JsonObject& list;
+    std::string prefix;
+    std::map<int, rapidjson::Value*> byIndex;
+};
+
 // The archetype an entry names in "Archetype", or null when it names none.
 GameObject* NamedArchetype(const JsonObject& entry)
 {
@@ -274,25 +334,26 @@ void GameObjectManager::ReadObjects(const JsonObject& list, ObjectState mode)
 {
     if (mode == ObjectState::Archetype)
     {
+        const NumberedEntries entries(list, "Archetype");
         for (int i = 0;; ++i)
         {
-            const std::string key = "Archetype" + std::to_string(i);
-            if (!list.Has(key))
+            const std::optional<JsonObject> entry = entries.Get(i);
+            if (!entry)
                 break;
-            const JsonObject entry = list.GetObject(key);
             auto object = std::make_unique<GameObject>(ObjectState::Active);
-            object->ReadArchetype(entry);
+            object->ReadArchetype(*entry);
             AddObject(object.release());
         }
         return;
     }
 
+    const NumberedEntries entries(list, "Object");
     for (int i = 1;; ++i)
     {
-        const std::string key = "Object" + std::to_string(i);
-        if (!list.Has(key))
+        const std::optional<JsonObject> found = entries.Get(i);
+        if (!found)
             break;
-        const JsonObject entry = list.GetObject(key);
+        const JsonObject& entry = *found;
         std::unique_ptr<GameObject> object = NewObject(entry, mode, mode);
         ReadNameAndPosition(*object, entry);
         object->ReadComponents(entry);
@@ -309,12 +370,13 @@ void GameObjectManager::ReadObjects(const JsonObject& list, ObjectState mode)
 
 void GameObjectManager::ReadChildren(GameObject* parent, const JsonObject& list)
 {
+    const NumberedEntries entries(list, "Child");
     for (int i = 0;; ++i)
     {
-        const std::string key = "Child" + std::to_string(i);
-        if (!list.Has(key))
+        const std::optional<JsonObject> found = entries.Get(i);
+        if (!found)
             break;
-        const JsonObject entry = list.GetObject(key);
+        const JsonObject& entry = *found;
         std::unique_ptr<GameObject> child = NewObject(entry, std::nullopt, ObjectState::Active);
         ReadNameAndPosition(*child, entry);
         child->ReadComponents(entry);

@@ -23,6 +23,9 @@ void EnsureContext()
         glfwMakeContextCurrent(window);
         return;
     }
+    // No shader cache: the driver would write it under the user's home, a path shared by every test
+    // run, from a thread of its own that may still be writing when the leak checker stops the world.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     if (!glfwInit())
         throw std::runtime_error(
             "GLFW could not start: is there a display? (run under tools/with-display.sh)");
