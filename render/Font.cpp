@@ -74,18 +74,18 @@ void Font::Load(const std::string& fileName)
     pixelSize = 48;
 
     const std::string path = "..\\Resources\\Assets\\Fonts\\" + fileName;
+    // Glyph bitmaps are tightly packed rows of single bytes; the setting stays for every later upload.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+
     FT_Library library = FontManager::GetLibrary();
     FT_Face face = nullptr;
-    // Every font file holds its face at index 0.
+    // The face is the file's first, index 0, however many fonts were loaded before this one.
     if (!library || FT_New_Face(library, ToFileSystemPath(path).c_str(), 0, &face) != 0)
     {
         std::cerr << "Ossivane: the font file '" << path << "' could not be opened; its text will not show\n";
         return;
     }
     FT_Set_Pixel_Sizes(face, 0, pixelSize);
-
-    // Glyph bitmaps are tightly packed rows of single bytes.
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
     for (int code = 0; code < glyphCount; ++code)
     {

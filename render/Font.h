@@ -49,8 +49,8 @@ public:
     // Lays `text` out in lines around `position` and draws it in the colour. `scale` 1 draws glyphs
     // at their rasterised size in a window 1200 pixels high; `horizontal` -1, 0, 1 anchors the lines'
     // left ends, centres or right ends, `vertical` -1, 0, 1 puts the last baseline, the middle of the
-    // block or the first line's top at the anchor. A positive `maximumLineLength` (GUI units) wraps
-    // lines. World positions (`gui` false) are taken through the world-to-GUI matrix first.
+    // block or the first line's top at the anchor. A `maximumLineLength` other than 0 (GUI units)
+    // wraps lines. World positions (`gui` false) are taken through the world-to-GUI matrix first.
     void DrawText(float scale, const std::string& text, glm::vec2 position, int horizontal, int vertical,
                   float maximumLineLength, float red, float green, float blue, float alpha, bool gui) const;
 
