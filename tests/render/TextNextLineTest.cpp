@@ -88,6 +88,11 @@ TEST(TextNextLineTest, CutsLinesAsTheWrapRulesSay)
            "a",
            10},
           {"b", 10}}},
+        {"bytes of 128 and above stay with the character before them at a break",
+         "ab\xC3\xA9"
+         "cd",
+         15,
+         {{"a", 10}, {"b\xC3\xA9", 10}, {"c", 10}, {"d", 10}}},
         {"a line of bytes of 128 and above only", "\xE2\x80\x94", 5, {{"\xE2\x80\x94", 0}}},
     };
     for (const NextLineCase& c : cases)

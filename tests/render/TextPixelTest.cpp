@@ -164,8 +164,12 @@ TEST_F(TextPixelTest, BytesOf128AndAboveAreNeitherDrawnNorGivenRoom)
     Draw("HH", {-0.2f, 0}, -1, 0, 2.0f);
     const auto plain = ReadTarget();
 
+    // Every byte from 128 to 255, between and after the two letters.
+    std::string high;
+    for (int byte = 128; byte < 256; ++byte)
+        high += static_cast<char>(byte);
     UseWindow(1000, 600);
-    Draw("H\xC3\xA9H\xE2\x80\x94", {-0.2f, 0}, -1, 0, 2.0f);
+    Draw("H" + high + "H" + high, {-0.2f, 0}, -1, 0, 2.0f);
     EXPECT_TRUE(ReadTarget() == plain);
 
     UseWindow(1000, 600);
