@@ -29,9 +29,9 @@ namespace VLMEngine
 // Init, a component's own Init putting its owner on an earlier layer), which re-keys their store
 // entries. The pass therefore walks a list of the objects taken at its start, so that every stored
 // object is updated exactly once per pass whatever happens to the store meanwhile. Objects stored
-// during the pass are updated after the others in the same pass; clearing the scene during the
-// pass ends it: the objects are announced and leave the store at once, but are deleted when the
-// pass is over, since one of them may be in the middle of its own update.
+// during the pass are updated after the others in the same pass. Clearing the scene during the pass
+// drops the rest of the list: the objects are announced and leave the store at once, but are deleted
+// when the pass is over, since one of them may be in the middle of its own update.
 
 namespace
 {

@@ -1,13 +1,12 @@
 #include "render/TextureManager.h"
 
+#include "data/CerealJson.h"
+
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
 
-#include <cereal/archives/json.hpp>
-#include <cereal/types/map.hpp>
-#include <cereal/types/string.hpp>
 
 #include "engine/Events.h"
 #include "engine/Trace.h"

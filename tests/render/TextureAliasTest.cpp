@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
-// cereal's archive header comes first so that RapidJSON is configured here exactly as in the
-// alias reader: its templates must not be built two ways in one program.
-#include <cereal/archives/json.hpp>
+#include "data/CerealJson.h"
+
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 

@@ -105,7 +105,11 @@ TEST_F(TextureTest, CoordinatesPastTheImageRepeat)
 TEST_F(TextureTest, UnreadableImageBecomesAVisiblePlaceholderNamedInAMessage)
 {
     WriteText(TexturesFolder() / "corrupt.png", "these bytes are not an image");
-    for (const std::string file : {"missing.png", "corrupt.png"})
+    // A real image cut off half way: its header promises pixels that are not there.
+    WriteImage("truncated.png", 64, 64, std::vector<Rgba>(64 * 64, green));
+    const std::string whole = ReadText(TexturesFolder() / "truncated.png");
+    WriteText(TexturesFolder() / "truncated.png", whole.substr(0, whole.size() / 2));
+    for (const std::string file : {"missing.png", "corrupt.png", "truncated.png"})
     {
         SCOPED_TRACE(file);
         testing::internal::CaptureStderr();
