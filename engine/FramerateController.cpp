@@ -42,9 +42,8 @@ int64_t SaturatingAdd(int64_t time, int64_t step)
 
 void SleepUntil(int64_t time)
 {
-    std::this_thread::sleep_until(
-        std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::nanoseconds(time))));
+    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::nanoseconds(time))));
 }
 
 // The window was closed (or the program asked to end): nothing must keep waiting for a restore.

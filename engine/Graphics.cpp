@@ -270,7 +270,8 @@ void Graphics::OnKeyPressed(const EventData& eventData)
     }
 }
 
-// ---- Window-system callbacks -------------------------------------------------------------------------------
+// ---- Window-system callbacks
+// -------------------------------------------------------------------------------
 
 void Graphics::OnFramebufferSize(GLFWwindow*, int w, int h)
 {

@@ -53,16 +53,16 @@ public:
 
     // ---- Window state ----------------------------------------------------------------------------------
     inline static GLFWwindow* window = nullptr;
-    inline static GLFWmonitor* monitor = nullptr;           // the primary monitor
-    inline static const GLFWvidmode* videoMode = nullptr;   // its video mode when the window opened
-    inline static int width = 0;                            // framebuffer size in pixels, at least 1 once
-    inline static int height = 0;                           //   a size callback has run
-    inline static float aspect = 1.0f;                      // width / height
-    inline static bool fullscreen = true;                   // saved in the settings file
-    inline static std::array<int, 2> windowedSize{};        // window size used when leaving full screen
-    inline static std::array<int, 2> fullscreenSize{};      // window size used when entering full screen
-    inline static float fullscreenCooldown = 0.0f;          // seconds before the next toggle is accepted
-    inline static std::string windowName;                   // the title the window is created with
+    inline static GLFWmonitor* monitor = nullptr;         // the primary monitor
+    inline static const GLFWvidmode* videoMode = nullptr; // its video mode when the window opened
+    inline static int width = 0;                          // framebuffer size in pixels, at least 1 once
+    inline static int height = 0;                         //   a size callback has run
+    inline static float aspect = 1.0f;                    // width / height
+    inline static bool fullscreen = true;                 // saved in the settings file
+    inline static std::array<int, 2> windowedSize{};      // window size used when leaving full screen
+    inline static std::array<int, 2> fullscreenSize{};    // window size used when entering full screen
+    inline static float fullscreenCooldown = 0.0f;        // seconds before the next toggle is accepted
+    inline static std::string windowName;                 // the title the window is created with
 };
 
 } // namespace VLMEngine

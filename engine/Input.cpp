@@ -24,10 +24,10 @@ namespace
 // A, B, X, Y, LB, RB, Back, Start, left stick, right stick, then the d-pad up, right, down, left. Each
 // entry names the GLFW gamepad button that lands at that index; the guide button has no place.
 constexpr std::array<int, 14> kPadLayout = {
-    GLFW_GAMEPAD_BUTTON_A,           GLFW_GAMEPAD_BUTTON_B,         GLFW_GAMEPAD_BUTTON_X,
+    GLFW_GAMEPAD_BUTTON_A,           GLFW_GAMEPAD_BUTTON_B,           GLFW_GAMEPAD_BUTTON_X,
     GLFW_GAMEPAD_BUTTON_Y,           GLFW_GAMEPAD_BUTTON_LEFT_BUMPER, GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER,
-    GLFW_GAMEPAD_BUTTON_BACK,        GLFW_GAMEPAD_BUTTON_START,     GLFW_GAMEPAD_BUTTON_LEFT_THUMB,
-    GLFW_GAMEPAD_BUTTON_RIGHT_THUMB, GLFW_GAMEPAD_BUTTON_DPAD_UP,   GLFW_GAMEPAD_BUTTON_DPAD_RIGHT,
+    GLFW_GAMEPAD_BUTTON_BACK,        GLFW_GAMEPAD_BUTTON_START,       GLFW_GAMEPAD_BUTTON_LEFT_THUMB,
+    GLFW_GAMEPAD_BUTTON_RIGHT_THUMB, GLFW_GAMEPAD_BUTTON_DPAD_UP,     GLFW_GAMEPAD_BUTTON_DPAD_RIGHT,
     GLFW_GAMEPAD_BUTTON_DPAD_DOWN,   GLFW_GAMEPAD_BUTTON_DPAD_LEFT,
 };
 
@@ -113,8 +113,7 @@ void Input::ReadGlfwJoystick(JoystickState& state)
     GLFWgamepadstate pad;
     if (glfwJoystickIsGamepad(GLFW_JOYSTICK_1) && glfwGetGamepadState(GLFW_JOYSTICK_1, &pad))
     {
-        for (int button : kPadLayout)
-            state.buttons.push_back(pad.buttons[button]);
+        ToPadLayout(pad.buttons, state.buttons);
         state.axes.assign(pad.axes, pad.axes + GLFW_GAMEPAD_AXIS_LAST + 1);
         return;
     }
@@ -125,6 +124,13 @@ void Input::ReadGlfwJoystick(JoystickState& state)
     count = 0;
     if (const float* axes = glfwGetJoystickAxes(GLFW_JOYSTICK_1, &count))
         state.axes.assign(axes, axes + count);
+}
+
+void Input::ToPadLayout(const unsigned char* gamepadButtons, std::vector<unsigned char>& buttons)
+{
+    buttons.clear();
+    for (int button : kPadLayout)
+        buttons.push_back(gamepadButtons[button]);
 }
 
 void Input::ReadGlfwCursor(double& x, double& y)
@@ -170,7 +176,8 @@ void Input::SendKeyEvents(uint8_t device, int key, bool pressed, uint8_t mods)
     Events::TriggerEvent(editor ? name + kSuffix : name, change);
 }
 
-// ---- Window-system callbacks -------------------------------------------------------------------------------
+// ---- Window-system callbacks
+// -------------------------------------------------------------------------------
 
 void Input::OnKey(GLFWwindow*, int key, int, int action, int mods)
 {

@@ -43,6 +43,9 @@ public:
     // Where Update reads the devices. The game keeps GLFW's readers; a test may put in its own to feed
     // a gamepad or hold the cursor still, and must put these back when done.
     static void ReadGlfwJoystick(JoystickState& state);
+    // Turns the 15 buttons of GLFW's standard gamepad state into the game's pad order (A, B, X, Y, LB, RB,
+    // Back, Start, left stick, right stick, d-pad up, right, down, left).
+    static void ToPadLayout(const unsigned char* gamepadButtons, std::vector<unsigned char>& buttons);
     static void ReadGlfwCursor(double& x, double& y);
     inline static JoystickReader joystickReader = &Input::ReadGlfwJoystick;
     inline static CursorReader cursorReader = &Input::ReadGlfwCursor;
@@ -61,8 +64,8 @@ public:
     static void SendKeyEvents(uint8_t device, int key, bool pressed, uint8_t mods);
 
     // ---- State read by the game --------------------------------------------------------------------------
-    inline static glm::vec2 mousePosition{0.0f, 0.0f}; // window pixels: x from the left, y from the bottom
-    inline static glm::vec2 stick{0.0f, 0.0f};         // axes 0 and 1 of joystick 0 after the dead zone
+    inline static glm::vec2 mousePosition{0.0f, 0.0f};    // window pixels: x from the left, y from the bottom
+    inline static glm::vec2 stick{0.0f, 0.0f};            // axes 0 and 1 of joystick 0 after the dead zone
     inline static std::vector<unsigned char> lastButtons; // joystick 0's buttons as the last Update saw them
 
     static constexpr float kStickDeadZone = 0.2f; // an axis below this (in absolute value) reads 0

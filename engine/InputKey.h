@@ -18,9 +18,9 @@ struct InputKey
         Gamepad = 2,
     };
 
-    int32_t key = 0;    // GLFW key code, GLFW mouse-button number, or the gamepad button index
-    uint8_t device = 0; // a Device
-    uint8_t mods = 0;   // GLFW modifier bits (1 Shift, 2 Control, 4 Alt, 8 Super); 0 for the gamepad
+    int32_t key = 0;     // GLFW key code, GLFW mouse-button number, or the gamepad button index
+    uint8_t device = 0;  // a Device
+    uint8_t mods = 0;    // GLFW modifier bits (1 Shift, 2 Control, 4 Alt, 8 Super); 0 for the gamepad
     uint8_t pressed = 0; // 1 when the key went down, 0 when it went up
 };
 

@@ -93,7 +93,8 @@ bool IsFullscreenOnMonitor()
 
 } // namespace
 
-// ---- Start-up ----------------------------------------------------------------------------------------------
+// ---- Start-up
+// ----------------------------------------------------------------------------------------------
 
 TEST(GraphicsWindow, OpensFullScreenWithACoreContextOfAtLeast45)
 {
@@ -183,7 +184,8 @@ TEST(GraphicsWindow, NoDisplayFailsToInitialize)
     EXPECT_EQ(Graphics::window, nullptr);
 }
 
-// ---- Full screen -------------------------------------------------------------------------------------------
+// ---- Full screen
+// -------------------------------------------------------------------------------------------
 
 TEST(GraphicsFullscreen, F11TogglesOnceWithinItsCooldownAndAgainAfterIt)
 {

@@ -186,7 +186,8 @@ bool EngineHarness::PumpEventsUntil(const std::function<bool()>& done, double ti
     return true;
 }
 
-// ---- Keyboard and mouse ------------------------------------------------------------------------------------
+// ---- Keyboard and mouse
+// ------------------------------------------------------------------------------------
 
 void EngineHarness::Key(int key, int action, int mods)
 {
@@ -233,7 +234,8 @@ void EngineHarness::DisconnectJoystick()
     fedJoystick = {};
 }
 
-// ---- The window --------------------------------------------------------------------------------------------
+// ---- The window
+// --------------------------------------------------------------------------------------------
 
 void EngineHarness::Focus(bool focused)
 {

@@ -81,7 +81,8 @@ public:
     void SetJoystick(std::vector<unsigned char> buttons, std::vector<float> axes = {});
     void DisconnectJoystick();
 
-    // ---- The window ------------------------------------------------------------------------------------------
+    // ---- The window
+    // ------------------------------------------------------------------------------------------
     void Focus(bool focused);
     void Iconify(bool iconified);
     void Close(); // the close button: the should-close flag, then the close callback

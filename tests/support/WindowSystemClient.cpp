@@ -31,6 +31,7 @@ struct Xlib
     decltype(&XInternAtom) internAtom;
     decltype(&XChangeProperty) changeProperty;
     decltype(&XDefaultRootWindow) defaultRootWindow;
+    decltype(&XWarpPointer) warpPointer;
 
     static const Xlib& Get()
     {
@@ -62,6 +63,7 @@ private:
         Bind(library, "XInternAtom", xlib.internAtom);
         Bind(library, "XChangeProperty", xlib.changeProperty);
         Bind(library, "XDefaultRootWindow", xlib.defaultRootWindow);
+        Bind(library, "XWarpPointer", xlib.warpPointer);
         return xlib;
     }
 };
@@ -143,6 +145,13 @@ void WindowSystemClient::SetIconic(bool iconic)
     x.changeProperty(display, windowId, wmState, wmState, 32, PropModeReplace,
                      reinterpret_cast<const unsigned char*>(state.data()), static_cast<int>(state.size()));
     x.sync(display, False);
+}
+
+void WindowSystemClient::MovePointer(int x, int y)
+{
+    const Xlib& xlib = Xlib::Get();
+    xlib.warpPointer(display, None, windowId, 0, 0, 0, 0, x, y);
+    xlib.sync(display, False);
 }
 
 std::string WindowSystemClient::Title() const

@@ -7,6 +7,8 @@
 //                  (so tests running side by side on one display do not take each other's keys);
 //   RequestClose   the window manager's close request (WM_DELETE_WINDOW), as the close button sends;
 //   SetIconic      the window manager's minimise / restore (the WM_STATE property);
+//   MovePointer    the mouse pointer to a position in the window (the pointer is shared by every test on
+//                  the display: only tests that read the real pointer should use it);
 //   Title          the window's title as the window system reports it (xdotool getwindowname).
 // Each call is flushed and synchronised with the server before it returns; GLFW sees the result at its
 // next poll. A client belongs to the thread that made it: a test that acts from another thread (to wake
@@ -46,6 +48,7 @@ public:
     void TapKey(const std::string& keysym, unsigned modifiers = 0);
     void RequestClose();
     void SetIconic(bool iconic);
+    void MovePointer(int x, int y);
     std::string Title() const;
     unsigned long WindowId() const { return windowId; }
 
