@@ -198,9 +198,9 @@ std::string ErrorOf(const std::function<void()>& action)
 
 TEST_F(ObjectFilesTest, TheRegistryListsEveryTypeButTransformForTheEditor)
 {
-    EXPECT_EQ(GameObjectManager::componentLoaders.size(), 3u);
-    EXPECT_EQ(GameObjectManager::componentNames, (std::vector<std::string>{"Marker", "Badge"}));
-    ASSERT_EQ(GameObjectManager::componentFactories.size(), 2u);
+    EXPECT_EQ(GameObjectManager::componentLoaders.size(), 4u);
+    EXPECT_EQ(GameObjectManager::componentNames, (std::vector<std::string>{"Text", "Marker", "Badge"}));
+    ASSERT_EQ(GameObjectManager::componentFactories.size(), 3u);
     EXPECT_EQ(GameObjectManager::componentFactories.count("Transform"), 0u);
 
     std::unique_ptr<Component> made(GameObjectManager::componentFactories.at("Badge")());
@@ -522,7 +522,7 @@ TEST_F(ObjectFilesTest, InitRegistersTheTypesAndReadsTheArchetypeFile)
     manager.Init();
     ASSERT_NE(GameObjectManager::GetArchetype("Poof"), nullptr);
     EXPECT_EQ(TypeNames(GameObjectManager::GetArchetype("Poof")), (std::vector<std::string>{"Transform"}));
-    EXPECT_EQ(GameObjectManager::componentLoaders.size(), 1u); // the types built so far: Transform
+    EXPECT_EQ(GameObjectManager::componentLoaders.size(), 2u); // the types built so far: Transform, Text
 
     manager.Shutdown();
     EXPECT_TRUE(GameObjectManager::archetypes.empty());
