@@ -6,8 +6,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <type_traits>
 
 #include "data/JsonObject.h"
 #include "data/Serialization.h"

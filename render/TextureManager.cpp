@@ -1,12 +1,11 @@
 #include "render/TextureManager.h"
 
-#include "data/CerealJson.h"
-
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
 
+#include "data/CerealJson.h"
 
 #include "engine/Events.h"
 #include "engine/Trace.h"

@@ -11,6 +11,7 @@
 #include "data/JsonObject.h"
 #include "data/SaveJsonFile.h"
 #include "data/Serialization.h"
+#include "data/UserFolder.h"
 
 using namespace VLMEngine;
 using DataTest::ReadFile;
@@ -215,7 +216,7 @@ TEST_F(SerializationTest, PerUserFilesLiveInTheirOwnFolder)
 {
     DataTest::TempFolder config;
     const fs::path xdg = config.path / "fresh";
-    const DataTest::ScopedEnv home("XDG_CONFIG_HOME", xdg.c_str());
+    const DataTest::ScopedEnv fresh("XDG_CONFIG_HOME", xdg.c_str());
 
     const JsonObject settings("Settings.json", 1); // a missing file is an empty object
     ASSERT_NE(settings.value, nullptr);
@@ -225,4 +226,23 @@ TEST_F(SerializationTest, PerUserFilesLiveInTheirOwnFolder)
 
     EXPECT_TRUE(Serialization::WriteDocument("Settings.json", "Settings.json", 1));
     EXPECT_EQ(ReadFile(xdg / "Wendlow/Settings.json"), "{}");
+
+    // XDG_CONFIG_HOME counts only when it is absolute; else the folder is HOME's ".config".
+    const fs::path home = config.path / "home";
+    const struct
+    {
+        const char* xdg;
+        fs::path folder;
+    } cases[] = {{nullptr, home / ".config/Wendlow/"},
+                 {"", home / ".config/Wendlow/"},
+                 {"relative", home / ".config/Wendlow/"},
+                 {xdg.c_str(), xdg / "Wendlow/"}};
+    const DataTest::ScopedEnv homeVariable("HOME", home.c_str());
+    for (const auto& c : cases)
+    {
+        const DataTest::ScopedEnv variable("XDG_CONFIG_HOME", c.xdg);
+        EXPECT_EQ(GetUserDataFolder(), c.folder.string()) << (c.xdg ? c.xdg : "(unset)");
+    }
+    EXPECT_TRUE(fs::is_directory(home / ".config")); // created, as the folder the game's own goes into
+    EXPECT_FALSE(fs::exists("relative"));
 }

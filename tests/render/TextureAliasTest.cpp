@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "data/CerealJson.h"
+#include "data/RapidJsonConfig.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>

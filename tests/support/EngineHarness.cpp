@@ -281,3 +281,13 @@ void EngineHarness::DropFiles(const std::vector<std::string>& paths)
 }
 
 } // namespace VLMEngine::Testing
+
+// ---- Keeping libraries loaded
+// ------------------------------------------------------------------------------ Closing the X display
+// unloads the OpenGL driver, and LeakSanitizer then cannot name the driver's own leftovers (they show as
+// "<unknown module>") nor match them against tests/lsan.supp. In a test process nothing needs a library
+// unloaded, so dlclose keeps every library loaded.
+extern "C" int dlclose(void*)
+{
+    return 0;
+}

@@ -32,6 +32,10 @@
 // An error raised inside a callback is thrown right after the call that caused it, as the engine throws it
 // right after the GLFW call returns. For events that go through the X server itself (keys, the close
 // button, minimising) use WindowSystemClient.
+//
+// Linking the harness into a suite also keeps every shared library loaded until the process ends (dlclose
+// does nothing), so that LeakSanitizer can name what the OpenGL driver leaves behind and tests/lsan.supp
+// applies to it.
 
 #include <functional>
 #include <memory>
