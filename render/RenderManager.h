@@ -10,6 +10,9 @@ class RenderManager : public ISystem
 {
 public:
     RenderManager() : ISystem("RenderManager") {}
+
+    // Empties the draw list (when the scene's objects are cleared). Stand-in: there is no list yet.
+    static void ClearDrawList() {}
 };
 
 } // namespace VLMEngine

@@ -1,0 +1,64 @@
+#include "objects/ComponentRegistry.h"
+
+#include "objects/Transform.h"
+
+namespace VLMEngine
+{
+
+// The component types in registration order. The order is the order in which the entries under
+// "Components" are read, whatever their order in the file, and so the order in which components
+// that an object lacks are appended. Each type joins in its row as it is built (the commented rows
+// hold the places of the types still to come).
+void GameObjectManager::RegisterComponentTypes()
+{
+    RegisterComponent<Transform>();
+    // RegisterComponent<Sprite>();
+    // RegisterComponent<Text>();
+    // RegisterComponent<Collider>();
+    // RegisterComponent<FadeInEffect>();
+    // RegisterComponent<CameraViewable>();
+    // RegisterComponent<AfterImage>();
+    // RegisterComponent<MovingPathBehavior>();
+    // RegisterComponent<CreditsCameraMovement>();
+    // RegisterComponent<CreditsTextMovement>();
+    // RegisterComponent<Solid>();
+    // RegisterComponent<BounceUp>();
+    // RegisterComponent<Collectible>();
+    // RegisterComponent<CopyTextFromFile>();
+    // RegisterComponent<Player>();
+    // RegisterComponent<Deadly>();
+    // RegisterComponent<CaveTransitionOnTouch>();
+    // RegisterComponent<WinOnTouch>();
+    // RegisterComponent<Checkpoint>();
+    // RegisterComponent<InkWave>();
+    // RegisterComponent<GuiButton>();
+    // RegisterComponent<Crumbling>();
+    // RegisterComponent<Animator>();
+    // RegisterComponent<PlayerAnimate>();
+    // RegisterComponent<PoofAnimate>();
+    // RegisterComponent<SleepAnimate>();
+    // RegisterComponent<InkSplotch>();
+    // RegisterComponent<GuiSlider>();
+    // RegisterComponent<SoundSlider>();
+    // RegisterComponent<SceneController>();
+    // RegisterComponent<SceneSwapButton>();
+    // RegisterComponent<TriggerButton>();
+    // RegisterComponent<ToggleEnableOnTrigger>();
+    // RegisterComponent<TriggerMovement>();
+    // RegisterComponent<MenuController>();
+    // RegisterComponent<TranslateCollisionReactor>();
+    // RegisterComponent<RotateCollisionReactor>();
+    // RegisterComponent<ScaleCollisionReactor>();
+    // RegisterComponent<PerpetualEmitter>();
+    // RegisterComponent<PerpetualEmitterTwo>();
+    // RegisterComponent<OnEventEmitter>();
+    // RegisterComponent<CollisionEmitter>();
+    // RegisterComponent<CollisionEmitterTwo>();
+    // RegisterComponent<LogoFadeBehavior>();
+    // RegisterComponent<LogoSceneBehavior>();
+    // RegisterComponent<PeachCounter>();
+    // RegisterComponent<DummyBehavior>();
+    // RegisterComponent<TriggerActive>();
+}
+
+} // namespace VLMEngine

@@ -1,0 +1,399 @@
+#include "objects/GameObjectManager.h"
+
+#include <charconv>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "data/RapidJsonConfig.h"
+
+#include <rapidjson/document.h>
+
+#include "data/JsonObject.h"
+#include "engine/EngineState.h"
+#include "engine/Events.h"
+#include "engine/FrameTiming.h"
+#include "objects/GameObject.h"
+#include "objects/Transform.h"
+#include "render/RenderManager.h"
+
+namespace VLMEngine
+{
+
+// -- The update pass ----------------------------------------------------------------------------
+// Objects may change layer while the scene is updated (a component removing another, a clone's
+// Init, a component's own Init putting its owner on an earlier layer), which re-keys their store
+// entries. The pass therefore walks a list of the objects taken at its start, so that every stored
+// object is updated exactly once per pass whatever happens to the store meanwhile. Objects stored
+// during the pass are updated after the others in the same pass. Clearing the scene during the pass
+// drops the rest of the list: the objects are announced and leave the store at once, but are deleted
+// when the pass is over, since one of them may be in the middle of its own update.
+
+namespace
+{
+std::vector<GameObject*> passObjects;
+size_t passNext = 0;
+bool passRunning = false;
+std::vector<GameObject*> clearedDuringPass;
+
+void RunUpdatePass(float dt, bool guiOnly)
+{
+    passObjects.clear();
+    passObjects.reserve(GameObjectManager::sceneObjects.size());
+    for (const auto& entry : GameObjectManager::sceneObjects)
+        passObjects.push_back(entry.second);
+
+    passRunning = true;
+    for (passNext = 0; passNext < passObjects.size();)
+    {
+        GameObject* object = passObjects[passNext++];
+        if (guiOnly)
+        {
+            const Transform* transform = object->GetComponent<Transform>();
+            if (transform == nullptr || !transform->isGuiObject)
+                continue;
+        }
+        object->Update(dt);
+    }
+    passRunning = false;
+    passObjects.clear();
+
+    for (GameObject* object : clearedDuringPass)
+        delete object;
+    clearedDuringPass.clear();
+}
+
+// Announces and deletes the objects whose alive flag was cleared. They are taken out of the store
+// first, so handlers of "GameObject removed" and the dying objects' components see a store without
+// them, and nothing they do to the store can disturb this pass.
+void RemoveDeadObjects()
+{
+    GameObjectManager::ObjectStore& store = GameObjectManager::sceneObjects;
+    std::vector<GameObjectManager::ObjectStore::node_type> dead;
+    for (auto entry = store.begin(); entry != store.end();)
+    {
+        auto next = std::next(entry);
+        if (!entry->second->alive)
+            dead.push_back(store.extract(entry));
+        entry = next;
+    }
+    for (auto& node : dead)
+    {
+        Events::TriggerEvent("GameObject removed", node.mapped());
+        delete node.mapped();
+    }
+}
+} // namespace
+
+// -- System -------------------------------------------------------------------------------------
+
+void GameObjectManager::Init()
+{
+    RegisterComponentTypes();
+    JsonObject file("..\\Resources\\Data\\Archetypes.json", 0);
+    if (file.Has("Archetypes"))
+        ReadObjects(file.GetObject("Archetypes"), ObjectState::Archetype);
+}
+
+void GameObjectManager::Update(float dt)
+{
+    if (EngineState::paused)
+    {
+        // Menus and other GUI objects keep moving during the pause, on the real frame time; the dead
+        // stay until the game goes on.
+        RunUpdatePass(FrameTiming::dt, true);
+        return;
+    }
+
+    if (sceneSwapPending)
+    {
+        sceneSwapPending = false;
+        // The cave transition's scene is requested here once the touch components exist.
+    }
+
+    // The cave transition's fade step goes here: while it runs, no scene object is updated and no
+    // dead object removed.
+
+    RunUpdatePass(dt, false);
+    RemoveDeadObjects();
+}
+
+void GameObjectManager::Shutdown()
+{
+    ClearObjects(ObjectState::Active);
+    ClearObjects(ObjectState::Archetype);
+    ClearObjects(ObjectState::Inactive);
+    // The registry is filled by Init; a later Init must not find a second set.
+    componentLoaders.clear();
+    componentNames.clear();
+    componentFactories.clear();
+}
+
+// -- The stores ---------------------------------------------------------------------------------
+
+bool GameObjectManager::AddObject(GameObject* object)
+{
+    switch (object->state)
+    {
+        case ObjectState::Active:
+            sceneObjects.emplace(object->layer, object);
+            ++nextObjectId;
+            if (!object->alive)
+                object->id = nextObjectId;
+            if (const Transform* transform = object->GetComponent<Transform>())
+                for (GameObject* child : transform->children)
+                {
+                    ++nextObjectId;
+                    if (!child->alive)
+                        child->id = nextObjectId;
+                }
+            object->alive = true;
+            if (passRunning)
+                passObjects.push_back(object);
+            return true;
+
+        case ObjectState::Inactive:
+            inactiveObjects.emplace(object->layer, object);
+            ++nextObjectId;
+            if (!object->alive)
+                object->id = nextObjectId;
+            object->alive = true;
+            return true;
+
+        case ObjectState::Archetype:
+            return AddArchetype(object);
+    }
+    return false;
+}
+
+bool GameObjectManager::AddArchetype(GameObject* archetype)
+{
+    archetypeNames.push_back(archetype->name);
+    if (archetypes.emplace(archetype->name, archetype).second)
+        return true;
+    // The name is taken: the first archetype stays, and nobody else holds this one.
+    delete archetype;
+    return false;
+}
+
+GameObject* GameObjectManager::GetArchetype(const std::string& name)
+{
+    auto found = archetypes.find(name);
+    return found == archetypes.end() ? nullptr : found->second;
+}
+
+GameObject* GameObjectManager::FindObject(std::string_view name)
+{
+    for (const auto& entry : sceneObjects)
+        if (entry.second->name == name)
+            return entry.second;
+    return nullptr;
+}
+
+void GameObjectManager::ClearObjects(ObjectState which)
+{
+    switch (which)
+    {
+        case ObjectState::Active:
+            RenderManager::ClearDrawList();
+            if (passRunning)
+            {
+                // The running update pass must not reach the cleared objects.
+                passObjects.clear();
+                passNext = 0;
+            }
+            // One entry at a time leaves the store, so it never lists a deleted object.
+            while (!sceneObjects.empty())
+            {
+                auto node = sceneObjects.extract(sceneObjects.begin());
+                Events::TriggerEvent("GameObject removed", node.mapped());
+                if (passRunning)
+                    clearedDuringPass.push_back(node.mapped());
+                else
+                    delete node.mapped();
+            }
+            break;
+
+        case ObjectState::Inactive:
+            while (!inactiveObjects.empty())
+            {
+                auto node = inactiveObjects.extract(inactiveObjects.begin());
+                delete node.mapped();
+            }
+            break;
+
+        case ObjectState::Archetype:
+            while (!archetypes.empty())
+            {
+                auto node = archetypes.extract(archetypes.begin());
+                delete node.mapped();
+            }
+            break;
+    }
+}
+
+// -- Object files -------------------------------------------------------------------------------
+// Objects under construction are held by unique_ptr so that a format error, which ends the program,
+// frees what was read so far.
+
+namespace
+{
+// The entries "<prefix><number>" of a list, indexed in one pass over its members. Looking every key up
+// in the list anew would scan the whole list per entry, which makes a large scene slow to read. As with
+// a lookup, the first of two members of one name counts.
+class NumberedEntries
+{
+public:
+    NumberedEntries(const JsonObject& list, std::string prefix) : list(list), prefix(std::move(prefix))
+    {
+        (void)list.Has(this->prefix); // a list without an object raises the accessor's error
+        for (auto& member : list.value->GetObject())
+        {
+            const std::string_view name(member.name.GetString(), member.name.GetStringLength());
+            if (std::optional<int> index = IndexOf(name))
+                byIndex.emplace(*index, &member.value);
+        }
+    }
+
+    // The entry numbered `index`, as the accessor's GetObject gives it; none when the list lacks that
+    // key. A member that is not an object raises the accessor's error.
+    std::optional<JsonObject> Get(int index) const
+    {
+        const auto found = byIndex.find(index);
+        if (found == byIndex.end())
+            return std::nullopt;
+        const std::string key = prefix + std::to_string(index);
+        if (!found->second->IsObject())
+            return list.GetObject(key); // raises
+        JsonObject entry = list;
+        entry.name = key;
+        entry.value = found->second;
+        return entry;
+    }
+
+private:
+    // The number of a key written exactly as prefix + the number in decimal, or none.
+    std::optional<int> IndexOf(std::string_view name) const
+    {
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+            return std::nullopt;
+        const std::string_view digits = name.substr(prefix.size());
+        int index = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+        if (error != std::errc() || end != digits.data() + digits.size() || index < 0 ||
+            std::to_string(index) != digits)
+            return std::nullopt;
+        return index;
+    }
+
+    const JsonObject& list;
+    std::string prefix;
+    std::map<int, rapidjson::Value*> byIndex;
+};
+
+// The archetype an entry names in "Archetype", or null when it names none.
+GameObject* NamedArchetype(const JsonObject& entry)
+{
+    if (!entry.Has("Archetype"))
+        return nullptr;
+    const std::string name = entry.Get<std::string>("Archetype");
+    GameObject* archetype = GameObjectManager::GetArchetype(name);
+    if (archetype == nullptr)
+        throw std::runtime_error("Archetype \"" + name + "\" not found!");
+    return archetype;
+}
+
+// A clone of the entry's archetype, linked to it, in `cloneState` (by default the archetype's own
+// state); without an archetype a new object in `plainState`.
+std::unique_ptr<GameObject> NewObject(const JsonObject& entry, std::optional<ObjectState> cloneState,
+                                      ObjectState plainState)
+{
+    if (GameObject* archetype = NamedArchetype(entry))
+    {
+        std::unique_ptr<GameObject> clone(archetype->CloneAs(cloneState.value_or(archetype->state)));
+        clone->archetype = archetype;
+        return clone;
+    }
+    return std::make_unique<GameObject>(plainState);
+}
+
+void ReadNameAndPosition(GameObject& object, const JsonObject& entry)
+{
+    if (entry.Has("Name"))
+        object.name = entry.Get<std::string>("Name");
+    if (entry.Has("Pos"))
+        object.SetPosition(entry.Get<glm::vec2>("Pos"));
+}
+} // namespace
+
+void GameObjectManager::ReadObjects(const JsonObject& list, ObjectState mode)
+{
+    if (mode == ObjectState::Archetype)
+    {
+        const NumberedEntries entries(list, "Archetype");
+        for (int i = 0;; ++i)
+        {
+            const std::optional<JsonObject> entry = entries.Get(i);
+            if (!entry)
+                break;
+            auto object = std::make_unique<GameObject>(ObjectState::Active);
+            object->ReadArchetype(*entry);
+            AddObject(object.release());
+        }
+        return;
+    }
+
+    const NumberedEntries entries(list, "Object");
+    for (int i = 1;; ++i)
+    {
+        const std::optional<JsonObject> found = entries.Get(i);
+        if (!found)
+            break;
+        const JsonObject& entry = *found;
+        std::unique_ptr<GameObject> object = NewObject(entry, mode, mode);
+        ReadNameAndPosition(*object, entry);
+        object->ReadComponents(entry);
+        object->SetState(mode);
+        if (entry.Has("Children"))
+            ReadChildren(object.get(), entry.GetObject("Children"));
+        if (entry.Has("DeletedComponents"))
+            for (const std::string& name : entry.Get<JsonObject::StringList>("DeletedComponents"))
+                if (Component* component = object->GetComponentByName(name))
+                    object->RemoveComponent(component);
+        AddObject(object.release());
+    }
+}
+
+void GameObjectManager::ReadChildren(GameObject* parent, const JsonObject& list)
+{
+    const NumberedEntries entries(list, "Child");
+    for (int i = 0;; ++i)
+    {
+        const std::optional<JsonObject> found = entries.Get(i);
+        if (!found)
+            break;
+        const JsonObject& entry = *found;
+        std::unique_ptr<GameObject> child = NewObject(entry, std::nullopt, ObjectState::Active);
+        ReadNameAndPosition(*child, entry);
+        child->ReadComponents(entry);
+        child->SetState(ObjectState::Active);
+        if (entry.Has("Children"))
+            ReadChildren(child.get(), entry.GetObject("Children"));
+
+        // Children hang below a Transform; a parent written without one gets a default one rather
+        // than losing its children.
+        Transform* transform = parent->GetComponent<Transform>();
+        if (transform == nullptr)
+        {
+            transform = new Transform();
+            parent->AddComponent(transform);
+        }
+        transform->AddChild(child.release());
+    }
+}
+
+} // namespace VLMEngine

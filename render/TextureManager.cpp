@@ -1,0 +1,157 @@
+#include "render/TextureManager.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "data/CerealJson.h"
+
+#include "engine/Events.h"
+#include "engine/Trace.h"
+#include "platform/AtomicFile.h"
+#include "platform/FilePath.h"
+#include "render/GlContext.h"
+#include "render/ShaderManager.h"
+
+namespace VLMEngine
+{
+
+// -----------------------------------------------------------------------------------------------
+// The system
+// -----------------------------------------------------------------------------------------------
+
+void TextureManager::Init()
+{
+    LoadAliases();
+    const std::string noise = LoadTexture(texturesFolder + "noise16.png");
+    if (!OpenGlReady())
+        return;
+    // Nothing else binds this unit, so the noise stays there for the run.
+    const Texture& texture = *textures[noise];
+    glBindTextureUnit(noiseUnit, texture.handle);
+    glTextureParameteri(texture.handle, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTextureParameteri(texture.handle, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    ShaderProgram* ink = ShaderManager::GetProgram(ShaderId::InkWave);
+    ink->Use();
+    ink->SetUniformInt("noise16", static_cast<int>(noiseUnit));
+    glUseProgram(0);
+}
+
+void TextureManager::Shutdown()
+{
+    textures.clear();
+}
+
+// -----------------------------------------------------------------------------------------------
+// Textures
+// -----------------------------------------------------------------------------------------------
+
+std::string TextureManager::LoadTexture(const std::string& path)
+{
+    auto found = textures.find(path);
+    if (found == textures.end())
+        textures.emplace(path, std::make_unique<Texture>(path));
+    return path;
+}
+
+std::string TextureManager::GetTexture(const std::string& path)
+{
+    if (path == "Invalid_Name")
+        throw std::runtime_error("WHAT THE ACTUAL ****, \nHERES THE NAME OF YOUR 'EXCEPTIONAL' TEXTURE: " +
+                                 path);
+    return LoadTexture(path);
+}
+
+void BindTexture(const std::string& key, GLint samplerLocation, GLuint unit)
+{
+    auto found = TextureManager::textures.find(key);
+    if (found == TextureManager::textures.end())
+        found = TextureManager::textures.find(TextureManager::LoadTexture(key));
+    const GLuint handle = found->second->handle;
+    glBindTextureUnit(unit, handle);
+    glTextureParameteri(handle, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTextureParameteri(handle, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glUniform1i(samplerLocation, static_cast<GLint>(unit));
+}
+
+// -----------------------------------------------------------------------------------------------
+// Aliases
+// -----------------------------------------------------------------------------------------------
+
+void TextureManager::LoadAliases()
+{
+    aliases.clear();
+    Trace::Message("Opening file '%s'", aliasFile.c_str());
+    std::ifstream in(ToFileSystemPath(aliasFile));
+    if (in.is_open())
+    {
+        std::map<std::string, std::string> read;
+        try
+        {
+            cereal::JSONInputArchive archive(in);
+            archive(cereal::make_nvp("TextureAliases", read));
+        }
+        catch (const std::exception& error)
+        {
+            RebuildAliasList();
+            throw std::runtime_error("The texture aliases in " + aliasFile +
+                                     " could not be read: " + error.what());
+        }
+        aliases = std::move(read);
+    }
+    RebuildAliasList();
+    const std::string* changed = nullptr;
+    Events::TriggerEvent("TextureNames changed", changed);
+}
+
+void TextureManager::SetAlias(const std::string& alias, const std::string& fileName)
+{
+    aliases[alias] = fileName;
+    RebuildAliasList();
+    const std::string* changed = &alias;
+    Events::TriggerEvent("TextureNames changed", changed);
+}
+
+bool TextureManager::SaveAliases()
+{
+    std::ostringstream text;
+    {
+        // The archive completes the document when it goes out of scope.
+        cereal::JSONOutputArchive archive(text);
+        archive(cereal::make_nvp("TextureAliases", aliases));
+    }
+    std::string error;
+    if (!WriteFileAtomically(ToFileSystemPath(aliasFile).string(), text.str(), &error))
+    {
+        std::cerr << "The texture aliases were not saved: " << error << "\n";
+        return false;
+    }
+    const std::string* saved = nullptr;
+    Events::TriggerEvent("TextureNames saved", saved);
+    return true;
+}
+
+void TextureManager::RebuildAliasList()
+{
+    aliasNames.clear();
+    for (const auto& [alias, file] : aliases)
+        aliasNames.push_back(alias);
+}
+
+std::string TextureManager::AliasPath(const std::string& alias)
+{
+    auto found = aliases.find(alias);
+    if (found == aliases.end())
+        throw std::out_of_range("The texture alias \"" + alias + "\" is not in " + aliasFile);
+    const std::string path = texturesFolder + found->second;
+    if (!IsSafeRelativeName(found->second, true) && textures.find(path) == textures.end())
+    {
+        std::cerr << "The texture alias \"" << alias << "\" in " << aliasFile << " names \"" << found->second
+                  << "\", which is not a file inside the textures folder; a placeholder stands in for it\n";
+        textures.emplace(path, std::make_unique<Texture>(Texture::PlaceholderTag{}));
+    }
+    return path;
+}
+
+} // namespace VLMEngine
