@@ -20,7 +20,7 @@ namespace VLMEngine
 namespace
 {
 
-// The gamepad's buttons in the order the game's bindings use (the pad layout of the original platform):
+// The gamepad's buttons in the order the game's bindings were made for:
 // A, B, X, Y, LB, RB, Back, Start, left stick, right stick, then the d-pad up, right, down, left. Each
 // entry names the GLFW gamepad button that lands at that index; the guide button has no place.
 constexpr std::array<int, 14> kPadLayout = {

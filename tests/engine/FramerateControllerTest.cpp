@@ -10,6 +10,7 @@
 #include "engine/FrameTiming.h"
 #include "engine/FramerateController.h"
 #include "engine/Input.h"
+#include "engine/Sound.h"
 #include "objects/SceneManager.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/WindowSystemClient.h"
@@ -78,6 +79,30 @@ TEST(FrameTimingPause, PausedFramesHaveZeroDtButKeepTheRawTime)
     EXPECT_GE(FrameTiming::dt, 0.016f);
     FramerateController::SetPaused(false);
     EXPECT_EQ(FramerateController::GetDt(), FrameTiming::dt);
+}
+
+TEST(FrameTimingPause, GameStatusFollowsEveryPauseChange)
+{
+    EngineHarness engine;
+    engine.AddSilentSound();
+    ASSERT_NE(Sound::studioSystem, nullptr);
+    auto gameStatus = []
+    {
+        float value = -1.0f;
+        Sound::studioSystem->getParameterByName("GameStatus", &value);
+        return value;
+    };
+    SceneManager::currentScene = "Level_1";
+    EXPECT_EQ(gameStatus(), 0.0f);
+    engine.TapKey(GLFW_KEY_ESCAPE);
+    EXPECT_EQ(gameStatus(), 1.0f);
+    int ignored = 0;
+    Events::TriggerEvent("Resume", ignored);
+    EXPECT_EQ(gameStatus(), 0.0f);
+    engine.Focus(false);
+    EXPECT_EQ(gameStatus(), 1.0f);
+    FramerateController::SetPaused(false);
+    EXPECT_EQ(gameStatus(), 0.0f);
 }
 
 // ---- Pause keys

@@ -71,9 +71,9 @@ protected:
 
 TEST_F(GameLoopTest, ShiftEscapeQuits)
 {
+    const auto start = std::chrono::steady_clock::now();
     PlayLater(std::chrono::milliseconds(200),
               [](WindowSystemClient& client) { client.TapKey("Escape", WindowSystemClient::kShift); });
-    const auto start = std::chrono::steady_clock::now();
     RunMainLoop(systems);
     loopEnded = true;
     EXPECT_EQ(SceneManager::currentScene, "Quit");

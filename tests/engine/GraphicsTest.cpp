@@ -16,6 +16,7 @@
 #include "engine/GlfwError.h"
 #include "engine/Graphics.h"
 #include "engine/Input.h"
+#include "engine/Sound.h"
 #include "objects/SceneManager.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/WindowSystemClient.h"
@@ -347,6 +348,32 @@ TEST(GraphicsFocus, LosingAndRegainingFocusInTheMainMenuLeavesItUnpaused)
     EXPECT_FALSE(EngineState::paused);
     // Full screen stays on where the window system cannot minimise it (X without a window manager).
     EXPECT_TRUE(Graphics::fullscreen);
+}
+
+TEST(GraphicsFocus, MasterBusIsMutedExactlyWhileUnfocused)
+{
+    EngineHarness engine;
+    engine.AddSilentSound();
+    ASSERT_EQ(Sound::buses.count(""), 1u) << "the game's banks have a master bus";
+    auto muted = []
+    {
+        bool mute = false;
+        Sound::buses.at("")->getMute(&mute);
+        return mute;
+    };
+    EXPECT_FALSE(muted());
+    SceneManager::currentScene = "MainMenu";
+    engine.Focus(false);
+    EXPECT_TRUE(muted());
+    engine.Focus(false);
+    EXPECT_TRUE(muted());
+    engine.Focus(true);
+    EXPECT_FALSE(muted());
+    SceneManager::currentScene = "Level_1"; // the mute follows the focus, not the pause
+    engine.Focus(false);
+    engine.Focus(true);
+    EXPECT_TRUE(EngineState::paused);
+    EXPECT_FALSE(muted());
 }
 
 TEST(GraphicsWindowEvents, FramebufferSizeKeepsTheAspectFinite)

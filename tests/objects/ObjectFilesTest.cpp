@@ -198,10 +198,10 @@ std::string ErrorOf(const std::function<void()>& action)
 
 TEST_F(ObjectFilesTest, TheRegistryListsEveryTypeButTransformForTheEditor)
 {
-    EXPECT_EQ(GameObjectManager::componentLoaders.size(), 4u);
+    EXPECT_EQ(GameObjectManager::componentLoaders.size(), 5u);
     EXPECT_EQ(GameObjectManager::componentNames,
-              (std::vector<std::string>{"CameraViewable", "Marker", "Badge"}));
-    ASSERT_EQ(GameObjectManager::componentFactories.size(), 3u);
+              (std::vector<std::string>{"Text", "CameraViewable", "Marker", "Badge"}));
+    ASSERT_EQ(GameObjectManager::componentFactories.size(), 4u);
     EXPECT_EQ(GameObjectManager::componentFactories.count("Transform"), 0u);
 
     std::unique_ptr<Component> made(GameObjectManager::componentFactories.at("Badge")());
@@ -523,8 +523,8 @@ TEST_F(ObjectFilesTest, InitRegistersTheTypesAndReadsTheArchetypeFile)
     manager.Init();
     ASSERT_NE(GameObjectManager::GetArchetype("Poof"), nullptr);
     EXPECT_EQ(TypeNames(GameObjectManager::GetArchetype("Poof")), (std::vector<std::string>{"Transform"}));
-    EXPECT_EQ(GameObjectManager::componentLoaders.size(),
-              2u); // the types built so far: Transform, CameraViewable
+    // The types built so far: Transform, Text, CameraViewable.
+    EXPECT_EQ(GameObjectManager::componentLoaders.size(), 3u);
 
     manager.Shutdown();
     EXPECT_TRUE(GameObjectManager::archetypes.empty());

@@ -10,6 +10,7 @@
 #include "engine/FramerateController.h"
 #include "engine/Graphics.h"
 #include "engine/Input.h"
+#include "engine/Sound.h"
 #include "objects/SceneManager.h"
 #include "platform/GlfwCallbackErrors.h"
 
@@ -18,6 +19,14 @@ namespace VLMEngine::Testing
 
 namespace
 {
+
+// The Sound system's output while a harness added it.
+const Studio::OutputSettings silentOutput = []
+{
+    Studio::OutputSettings settings;
+    settings.output = Studio::OutputChoice::Silent;
+    return settings;
+}();
 
 // What the fed gamepad and cursor read now (one harness at a time).
 Input::JoystickState fedJoystick;
@@ -110,6 +119,8 @@ void EngineHarness::TearDown()
     }
     framerateController = nullptr;
     graphicsFocus = nullptr;
+    if (Sound::outputSettings == &silentOutput)
+        Sound::outputSettings = nullptr;
     Input::joystickReader = &Input::ReadGlfwJoystick;
     Input::cursorReader = &Input::ReadGlfwCursor;
     GlfwCallbackErrors::Discard();
@@ -122,6 +133,12 @@ ISystem* EngineHarness::Add(std::unique_ptr<ISystem> system)
     systems.push_back(std::move(system)); // shut down by the destructor even when its Init throws
     added->Init();
     return added;
+}
+
+ISystem* EngineHarness::AddSilentSound()
+{
+    Sound::outputSettings = &silentOutput;
+    return Add(std::make_unique<Sound>());
 }
 
 GLFWwindow* EngineHarness::Window() const

@@ -9,7 +9,8 @@
 // its Update and Draw after the systems before it every frame, and its Shutdown first. The destructor
 // shuts all of them down in reverse order and puts the engine's flags back (EngineState, FrameTiming::dt,
 // the scene names, Graphics::fullscreen, Input's device readers), so the next test starts as the game
-// does. One harness at a time per process.
+// does. One harness at a time per process. AddSilentSound adds the real Sound system on the game's own
+// banks without opening a sound device, for tests of the master-bus mute and the "GameStatus" parameter.
 //
 // Frames
 //   StepFrame(dt)   one frame, the Update pass then the Draw pass, in which every system sees `dt` as the
@@ -60,6 +61,8 @@ public:
 
     // Initialises `system` now and runs it after the systems already there. Returns it, still owned here.
     ISystem* Add(std::unique_ptr<ISystem> system);
+    // Adds the real Sound system on the game's banks, with the silent output (no sound device is opened).
+    ISystem* AddSilentSound();
 
     void StepFrame(float dt);
     void StepFrames(int count, float dt);
