@@ -17,7 +17,6 @@
 #include "data/Serialization.h"
 #include "engine/EngineState.h"
 #include "engine/Events.h"
-#include "engine/FrameTiming.h"
 #include "engine/Graphics.h"
 #include "engine/MainLoop.h"
 #include "objects/GameObjectManager.h"
@@ -62,30 +61,21 @@ void Collect(const rapidjson::Value& value, const char* key, std::vector<std::st
     }
 }
 
+// The whole engine on its real window, as the game starts.
 class SceneContentTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        FrameTiming::dt = 0.016f;
-        Graphics::width = 1920;
-        Graphics::height = 1080;
-        systems = {new Events(), new Serialization(), new GameObjectManager(), new SceneManager(),
-                   new CameraSystem()};
-        for (ISystem* system : systems)
-            system->Init();
-    }
+    void SetUp() override { CreateSystems(systems); }
     void TearDown() override
     {
         ShutdownSystems(systems);
         EngineState::running = true;
+        EngineState::paused = false;
         SceneManager::currentScene.clear();
         SceneManager::nextScene.clear();
         SceneManager::sceneList.clear();
         SceneManager::sceneChangeRequested = false;
-        Graphics::width = 0;
-        Graphics::height = 0;
-        CameraSystem::aspect = 0.0f;
+        Graphics::fullscreen = true;
     }
 
     SystemList systems;
