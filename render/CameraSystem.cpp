@@ -25,7 +25,7 @@ std::map<std::string, Camera*> StartUpCameras()
 } // namespace
 
 // Built before any system starts: the window's first matrices already read the current camera.
-std::map<std::string, Camera*> CameraSystem::cameras = StartUpCameras();
+std::map<std::string, Camera*>& CameraSystem::cameras = *new std::map<std::string, Camera*>(StartUpCameras());
 Camera* CameraSystem::currentCamera = CameraSystem::cameras.at("Default");
 
 // -- System -------------------------------------------------------------------------------------

@@ -57,8 +57,9 @@ public:
     };
     static View GetCurrentView();
 
-    // Name -> owned camera: "Default", then "Editor".
-    static std::map<std::string, Camera*> cameras;
+    // Name -> owned camera: "Default", then "Editor". The table lives until the process ends (it is
+    // never destroyed, so objects released during exit still find it).
+    static std::map<std::string, Camera*>& cameras;
     // Not null. The editor makes "Editor" current while its window is open; a scene load sets
     // "Default" again.
     static Camera* currentCamera;

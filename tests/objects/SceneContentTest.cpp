@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,15 +16,18 @@
 #include <rapidjson/document.h>
 
 #include "data/Serialization.h"
-#include "engine/EngineState.h"
-#include "engine/Events.h"
-#include "engine/Graphics.h"
-#include "engine/MainLoop.h"
 #include "objects/GameObjectManager.h"
 #include "objects/SceneManager.h"
 #include "platform/FilePath.h"
 #include "render/Camera.h"
 #include "render/CameraSystem.h"
+#include "render/FontManager.h"
+#include "render/MeshManager.h"
+#include "render/RenderManager.h"
+#include "render/ShaderManager.h"
+#include "render/SpriteSourceManager.h"
+#include "render/TextureManager.h"
+#include "tests/support/EngineHarness.h"
 
 using namespace VLMEngine;
 
@@ -61,24 +65,33 @@ void Collect(const rapidjson::Value& value, const char* key, std::vector<std::st
     }
 }
 
-// The whole engine on its real window, as the game starts.
+// The systems that read and draw scenes, in the game's order, on the real window.
 class SceneContentTest : public testing::Test
 {
 protected:
-    void SetUp() override { CreateSystems(systems); }
+    void SetUp() override
+    {
+        harness = std::make_unique<VLMEngine::Testing::EngineHarness>();
+        harness->Add(std::make_unique<FontManager>());
+        harness->Add(std::make_unique<Serialization>());
+        harness->Add(std::make_unique<MeshManager>());
+        harness->Add(std::make_unique<ShaderManager>());
+        harness->Add(std::make_unique<TextureManager>());
+        harness->Add(std::make_unique<SpriteSourceManager>());
+        harness->Add(std::make_unique<GameObjectManager>());
+        harness->Add(std::make_unique<RenderManager>());
+        harness->Add(std::make_unique<SceneManager>());
+        harness->Add(std::make_unique<CameraSystem>());
+    }
     void TearDown() override
     {
-        ShutdownSystems(systems);
-        EngineState::running = true;
-        EngineState::paused = false;
-        SceneManager::currentScene.clear();
-        SceneManager::nextScene.clear();
+        harness.reset();
         SceneManager::sceneList.clear();
-        SceneManager::sceneChangeRequested = false;
-        Graphics::fullscreen = true;
     }
 
-    SystemList systems;
+    void Frame() { harness->StepFrame(0.016f); }
+
+    std::unique_ptr<VLMEngine::Testing::EngineHarness> harness;
 };
 
 } // namespace
@@ -97,7 +110,7 @@ TEST_F(SceneContentTest, EverySceneLoadsAndGivesBothCamerasAHeight)
         Camera& editor = *CameraSystem::GetCamera("Editor");
         editor.height = 0.0f;
         SceneManager::SetScene(name);
-        ASSERT_NO_THROW(RunFrame(systems));
+        ASSERT_NO_THROW(Frame());
         EXPECT_EQ(SceneManager::currentScene, name);
         EXPECT_GT(editor.height, 0.0f);
         EXPECT_EQ(CameraSystem::GetCamera("Default")->height, 1080.0f);
@@ -116,7 +129,7 @@ TEST_F(SceneContentTest, TheObjectsTheCodeLooksUpAreThere)
          {Case{"Logos_Scene", "TeamLogo"}, Case{"Section1_Test", "Player"}, Case{"Credits", "Moon"}})
     {
         SceneManager::SetScene(c.scene);
-        RunFrame(systems);
+        Frame();
         EXPECT_NE(GameObjectManager::FindObject(c.object), nullptr) << c.scene << ": " << c.object;
     }
 }

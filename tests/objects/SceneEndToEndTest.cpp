@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -33,14 +34,17 @@ using namespace std::chrono_literals;
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-// Starts `argv` with DISPLAY set to `display`, its standard output dropped and its standard error
-// written to `errors`; the child's id, or -1.
-pid_t Spawn(const std::vector<std::string>& argv, const std::string& display, const fs::path& errors)
+// Starts `argv` with DISPLAY set to `display` (and the variables of `environment`), its standard output
+// dropped and its standard error written to `errors`; the child's id, or -1.
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& display, const fs::path& errors,
+            const std::vector<std::pair<std::string, std::string>>& environment = {})
 {
     const pid_t child = fork();
     if (child == 0)
     {
         setenv("DISPLAY", display.c_str(), 1);
+        for (const auto& [name, value] : environment)
+            setenv(name.c_str(), value.c_str(), 1);
         const int null = open("/dev/null", O_WRONLY);
         const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (null >= 0)
@@ -197,7 +201,9 @@ TEST_F(SceneEndToEndTest, StartsAtTheLogoAndShiftEscapeEndsIt)
     ASSERT_GT(server, 0) << "no X server could be started for the game";
     const fs::path binary = fs::current_path() / "ossivane";
     ASSERT_TRUE(fs::exists(binary)) << binary << " is missing: build the game first";
-    game = Spawn({binary.string()}, display, scratch / "game.txt");
+    // A sanitized build checks its leaks in its own tests: here the driver, which the game unloads on
+    // exit, would leave leftovers that the suppressions can no longer name.
+    game = Spawn({binary.string()}, display, scratch / "game.txt", {{"LSAN_OPTIONS", "detect_leaks=0"}});
     ASSERT_GT(game, 0);
 
     // Its window, once it is mapped.
