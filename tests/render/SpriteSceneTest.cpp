@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,9 @@ std::string ColourName(const Rgba& colour)
 
 void SpriteSceneTest::SetUp()
 {
+    // The targets are tiny: two rasterizer threads of the software driver are plenty, and many test
+    // processes run at once.
+    setenv("LP_NUM_THREADS", "2", 0);
     SheetTest::SetUp();
     if (HasFatalFailure())
         return;
@@ -80,6 +84,8 @@ void SpriteSceneTest::TearDown()
     objects.clear();
     EXPECT_TRUE(RenderManager::drawList.empty()) << RenderManager::drawList.size() << " entries left";
     RenderManager::drawList.clear();
+    // Nothing left in flight on the driver's threads when the process ends.
+    glFinish();
 
     Graphics::width = Graphics::height = 0;
     CameraSystem::aspect = 0.0f;

@@ -225,14 +225,15 @@ TEST_F(SpriteTest, FlipsMirrorTheCell)
     }
 }
 
-TEST_F(SpriteTest, SpritesSharingASheetEachShowTheirOwnFrame)
+TEST_F(SpriteTest, SpritesOnOneSheetEachShowTheirOwnFrame)
 {
-    // Two cells side by side, two pixels each: green, then blue.
+    // Two cells side by side, two pixels each: green, then blue. The sheet is shared, so each sprite
+    // stores its frame into it right before it draws.
     WriteImage("pair.png", 4, 1, {green, green, blue, blue});
     TextureManager::aliases["pair"] = "pair.png";
-    SpriteSource* sheet = SpriteSourceManager::GetOrCreate("pair", 2, 1);
     GameObject* left = Make({-10.0f, 0.0f}, {8.0f, 8.0f}, "white");
     GameObject* right = Make({10.0f, 0.0f}, {8.0f, 8.0f}, "white");
+    SpriteSource* sheet = SpriteSourceManager::GetOrCreate("pair", 2, 1);
     left->GetComponent<Sprite>()->source = sheet;
     right->GetComponent<Sprite>()->source = sheet;
     right->GetComponent<Sprite>()->frame = 1;
