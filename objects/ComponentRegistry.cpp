@@ -1,6 +1,7 @@
 #include "objects/ComponentRegistry.h"
 
 #include "objects/Transform.h"
+#include "render/Sprite.h"
 #include "render/Text.h"
 
 namespace VLMEngine
@@ -13,7 +14,7 @@ namespace VLMEngine
 void GameObjectManager::RegisterComponentTypes()
 {
     RegisterComponent<Transform>();
-    // RegisterComponent<Sprite>();
+    RegisterComponent<Sprite>();
     RegisterComponent<Text>();
     // RegisterComponent<Collider>();
     // RegisterComponent<FadeInEffect>();
