@@ -2,6 +2,7 @@
 
 #include "objects/Transform.h"
 #include "render/CameraViewable.h"
+#include "render/Sprite.h"
 #include "render/Text.h"
 
 namespace VLMEngine
@@ -14,7 +15,7 @@ namespace VLMEngine
 void GameObjectManager::RegisterComponentTypes()
 {
     RegisterComponent<Transform>();
-    // RegisterComponent<Sprite>();
+    RegisterComponent<Sprite>();
     RegisterComponent<Text>();
     // RegisterComponent<Collider>();
     // RegisterComponent<FadeInEffect>();
