@@ -622,3 +622,22 @@ TEST_F(SceneTest, ASceneWhoseFileCannotBeCreatedIsNotListed)
     EXPECT_FALSE(fs::exists(SceneFile("NewScene")));
     EXPECT_EQ(Text(ListFile()), listBefore);
 }
+
+TEST_F(SceneTest, AListThatCannotBeRewrittenKeepsTheNewSceneForThisRunOnly)
+{
+    Start();
+    // Something that is no file stands where the list is: the list cannot be replaced.
+    fs::remove(ListFile());
+    fs::create_directories(ListFile() / "in the way");
+    SceneManager::newSceneName = "NewScene";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(SceneManager::CreateScene());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("\"NewScene\" is listed for this run only"), std::string::npos) << said;
+    EXPECT_TRUE(fs::is_directory(ListFile() / "in the way"));
+    EXPECT_TRUE(fs::exists(SceneFile("NewScene")));
+    EXPECT_TRUE(SceneManager::IsValidScene("NewScene"));
+    SceneManager::SetScene("NewScene");
+    Frame();
+    EXPECT_EQ(SceneManager::currentScene, "NewScene");
+}
