@@ -21,8 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include "objects/GameObjectManager.h"
-
 namespace fs = std::filesystem;
 
 namespace
@@ -100,21 +98,6 @@ bool Near(Rgb a, Rgb b, int tolerance)
 {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
            std::abs(a.b - b.b) <= tolerance;
-}
-
-// Whether the game draws sprites at all: until the Sprite type is registered, no object is drawn.
-bool SpritesAreDrawn()
-{
-    using VLMEngine::GameObjectManager;
-    const auto saved = GameObjectManager::componentFactories;
-    const auto savedLoaders = GameObjectManager::componentLoaders;
-    const auto savedNames = GameObjectManager::componentNames;
-    GameObjectManager::RegisterComponentTypes();
-    const bool drawn = GameObjectManager::componentFactories.count("Sprite") != 0;
-    GameObjectManager::componentFactories = saved;
-    GameObjectManager::componentLoaders = savedLoaders;
-    GameObjectManager::componentNames = savedNames;
-    return drawn;
 }
 
 // A private X server for the game, and the game on it; both are ended when the test ends.
@@ -221,8 +204,7 @@ TEST_F(SceneEndToEndTest, StartsAtTheLogoAndShiftEscapeEndsIt)
     // The logo scene's window colour around the edges, the logo (512 units square at the centre of a
     // 1080-high view) over it at the centre.
     const Rgb background{13, 10, 23}; // the scene's "WindowColor" (0.05, 0.04, 0.09)
-    const bool sprites = SpritesAreDrawn();
-    bool logoShown = !sprites;
+    bool logoShown = false;
     bool backgroundShown = false;
     for (auto until = Clock::now() + 60s; !(logoShown && backgroundShown) && Clock::now() < until;
          std::this_thread::sleep_for(200ms))
@@ -237,12 +219,10 @@ TEST_F(SceneEndToEndTest, StartsAtTheLogoAndShiftEscapeEndsIt)
         for (int dx = -150; dx <= 150; dx += 75)
             for (int dy = -150; dy <= 150; dy += 75)
                 differing += Near(Pixel(screen, kWidth / 2 + dx, kHeight / 2 + dy), background, 12) ? 0 : 1;
-        logoShown = !sprites || differing >= 20; // of 25 points inside the logo's circle
+        logoShown = differing >= 20; // of 25 points inside the logo's circle
     }
     EXPECT_TRUE(backgroundShown) << "the window colour of the logo scene is not shown";
     EXPECT_TRUE(logoShown) << "the logo is not shown";
-    if (!sprites)
-        std::printf("Sprites are not drawn yet: the logo itself is not looked for.\n");
 
     ASSERT_TRUE(
         RunOn(display, "xdotool windowfocus --sync " + window + " key --window " + window + " shift+Escape"));
