@@ -1,6 +1,7 @@
 // The game's own scenes, read from the run-time tree as the game reads them: every scene of the list
 // loads, and the names the code looks up are there.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,8 +17,11 @@
 #include <rapidjson/document.h>
 
 #include "data/Serialization.h"
+#include "engine/Graphics.h"
+#include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/SceneManager.h"
+#include "objects/Transform.h"
 #include "platform/FilePath.h"
 #include "render/Camera.h"
 #include "render/CameraSystem.h"
@@ -26,6 +30,7 @@
 #include "render/RenderManager.h"
 #include "render/ShaderManager.h"
 #include "render/SpriteSourceManager.h"
+#include "render/Text.h"
 #include "render/TextureManager.h"
 #include "tests/support/EngineHarness.h"
 
@@ -63,6 +68,15 @@ void Collect(const rapidjson::Value& value, const char* key, std::vector<std::st
         for (const auto& element : value.GetArray())
             Collect(element, key, found);
     }
+}
+
+// `object` and its children, at any depth.
+void CollectTree(GameObject* object, std::vector<GameObject*>& found)
+{
+    found.push_back(object);
+    if (const Transform* transform = object->GetComponent<Transform>())
+        for (GameObject* child : transform->children)
+            CollectTree(child, found);
 }
 
 // The systems that read and draw scenes, in the game's order, on the real window.
@@ -148,4 +162,62 @@ TEST_F(SceneContentTest, EveryTextureTheScenesNameHasAnAlias)
     EXPECT_FALSE(named.empty());
     for (const std::string& alias : named)
         EXPECT_EQ(known.count(alias), 1u) << alias;
+}
+
+TEST_F(SceneContentTest, EveryTextIsDrawnAndGuiTextStaysInsideANarrowWindow)
+{
+    // Texts drawn in GUI space follow the window's height, so they are widest, as a part of the
+    // window, on the narrowest screen the game is played on (1280 x 1024).
+    const float narrowAspect = 1280.0f / 1024.0f;
+    const Font& font = FontManager::fonts.at("Velmora");
+    int texts = 0;
+    for (const std::string& name : kScenes)
+    {
+        SceneManager::SetScene(name);
+        Frame();
+        std::vector<GameObject*> objects;
+        for (const auto& [layer, object] : GameObjectManager::sceneObjects)
+            CollectTree(object, objects);
+        for (GameObject* object : objects)
+        {
+            Text* text = object->GetComponent<Text>();
+            if (text == nullptr)
+                continue;
+            ++texts;
+            SCOPED_TRACE(name + ": " + object->name + " \"" + text->content + "\"");
+            // Only objects with a Sprite are drawn, and their texts with them.
+            EXPECT_TRUE(std::any_of(RenderManager::drawList.begin(), RenderManager::drawList.end(),
+                                    [&](const auto& entry) { return entry.second == object; }));
+            Transform* transform = object->GetComponent<Transform>();
+            ASSERT_NE(transform, nullptr);
+            if (!transform->IsGuiObject())
+                continue;
+            // The shadow of GUI text lies a whole window away: it would only cost a draw.
+            EXPECT_FALSE(text->shadow);
+            // Rising credits start below the window on purpose.
+            if (object->GetComponentByName("CreditsTextMovement") != nullptr)
+                continue;
+
+            if (transform->dirty)
+                transform->RecalculateMatrix();
+            const glm::vec2 anchor = glm::vec2(transform->matrix[3]) + text->offset;
+            const float aspect = Graphics::aspect;
+            Graphics::aspect = narrowAspect;
+            const auto lines = font.LayOut(text->scale, text->content, anchor, text->horizontalDrawPosition,
+                                           text->verticalDrawPosition, text->maximumLineLength, true);
+            const glm::vec2 pixel = Font::PixelScale(text->scale);
+            Graphics::aspect = aspect;
+            const float capTop = static_cast<float>(font.glyphs['H'].top) * pixel.y;
+            const float descent = static_cast<float>(font.glyphs['g'].rows - font.glyphs['g'].top) * pixel.y;
+            for (const Font::PlacedLine& line : lines)
+            {
+                SCOPED_TRACE(line.text);
+                EXPECT_GE(line.position.x, -0.5f);
+                EXPECT_LE(line.position.x + line.width, 0.5f);
+                EXPECT_GE(line.position.y - descent, -0.5f);
+                EXPECT_LE(line.position.y + capTop, 0.5f);
+            }
+        }
+    }
+    EXPECT_GT(texts, 0);
 }
