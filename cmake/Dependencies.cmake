@@ -18,6 +18,7 @@ add_library(ossivane_deps INTERFACE)
 target_include_directories(ossivane_deps SYSTEM INTERFACE
     ${RAPIDJSON_INCLUDE_DIR} ${CEREAL_INCLUDE_DIR} ${GLM_INCLUDE_DIR})
 target_compile_definitions(ossivane_deps INTERFACE GLM_FORCE_SILENT_WARNINGS GLEW_NO_GLU)
+# libimgui is a static archive whose GLFW back end calls GLFW, so it must come before GLFW on the link line.
 target_link_libraries(ossivane_deps INTERFACE
-    PkgConfig::GLFW3 PkgConfig::GLEW PkgConfig::FREETYPE2 PkgConfig::OPENAL PkgConfig::IMGUI PkgConfig::STB
+    PkgConfig::IMGUI PkgConfig::GLFW3 PkgConfig::GLEW PkgConfig::FREETYPE2 PkgConfig::OPENAL PkgConfig::STB
     OpenGL::GL Threads::Threads ${CMAKE_DL_LIBS})

@@ -10,4 +10,12 @@ void SceneManager::SetScene(const std::string& name)
     sceneChangeRequested = true;
 }
 
+void SceneManager::Update(float)
+{
+    if (!sceneChangeRequested)
+        return;
+    currentScene = nextScene;
+    sceneChangeRequested = false;
+}
+
 } // namespace VLMEngine

@@ -13,6 +13,9 @@ class SceneManager : public ISystem
 public:
     SceneManager() : ISystem("Scene Manager") {}
 
+    // Applies a pending request (until scenes load, only the name changes).
+    void Update(float dt) override;
+
     // Requests a scene by name ("Quit", "Restart" or a name of the scene list); the change
     // happens in the next SceneManager Update.
     static void SetScene(const std::string& name);

@@ -13,6 +13,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # a display for the tests, and tools to drive and photograph it
   xvfb xauth xdotool imagemagick x11-utils libgl1-mesa-dri mesa-utils
+  # the tests' second X client (keys, close requests, minimising sent to the game window)
+  libx11-dev
   # content tools (sound synthesis, the fonts we ship)
   sox fonts-dejavu-core python3
 )

@@ -266,7 +266,9 @@ TEST_F(ReflectedMembersTest, SaveSetsMembersInPlaceAndAppendsMissingOnes)
     for (ModifiableMemberInternal* member : Gadget::GetMembers())
     {
         if (member->name != "Layout") // "" keeps the choice the object had
+        {
             EXPECT_TRUE(member->Equals(&g, &copy)) << member->name;
+        }
     }
 
     JsonObject wrong = Json(R"({"Speed": "fast"})");

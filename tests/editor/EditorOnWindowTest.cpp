@@ -1,0 +1,222 @@
+// The editor over the game's real window under the X display: it shows and hides with Ctrl+U, its back end
+// hands every key to Input first, and the console slides down by drawn frames.
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include "HeadlessImGui.h"
+#include "editor/Console.h"
+#include "editor/Editor.h"
+#include "engine/EngineState.h"
+#include "engine/Events.h"
+#include "engine/Graphics.h"
+#include "engine/InputKey.h"
+#include "tests/support/EngineHarness.h"
+#include "tests/support/WindowSystemClient.h"
+
+using namespace VLMEngine;
+using VLMEngine::Testing::EngineHarness;
+using VLMEngine::Testing::WindowSystemClient;
+
+namespace
+{
+
+using Picture = std::vector<unsigned char>;
+
+constexpr float FrameTime = 1.0f / 60.0f;
+
+// The engine's window, events, timing and input with the editor after them, as the game starts them.
+class EditorOnWindowTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // No shader cache for the back end's shaders: the driver would write it under the user's home, a
+        // path every test run shares, from a thread that may still be writing when the process ends.
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+        engine = std::make_unique<EngineHarness>();
+        editor = static_cast<Editor*>(engine->Add(std::make_unique<Editor>()));
+        // The layout file stays where the game keeps it, but a test must not write into the build folder.
+        EXPECT_STREQ(ImGui::GetIO().IniFilename, "imgui.ini");
+        ImGui::GetIO().IniFilename = nullptr;
+        console = dynamic_cast<Console*>(Editor::windows.back());
+        ASSERT_NE(console, nullptr);
+    }
+
+    void TearDown() override
+    {
+        engine.reset();
+        Editor::visible = false;
+        Console::shown = false;
+    }
+
+    // One frame of the engine (its Update pass, then its Draw pass with the editor last); returns the
+    // picture it drew, read before the next frame shows it.
+    Picture Frame()
+    {
+        engine->StepFrame(FrameTime);
+        Picture picture(static_cast<size_t>(Graphics::width) * Graphics::height * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, Graphics::width, Graphics::height, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
+        return picture;
+    }
+
+    // The colour at (x, y) counted from the top-left corner.
+    static unsigned PixelAt(const Picture& picture, int x, int y)
+    {
+        const size_t row = static_cast<size_t>(Graphics::height - 1 - y);
+        const unsigned char* p = &picture[(row * Graphics::width + x) * 4];
+        return p[0] << 16 | p[1] << 8 | p[2];
+    }
+
+    std::unique_ptr<EngineHarness> engine;
+    Editor* editor = nullptr;
+    Console* console = nullptr;
+};
+
+} // namespace
+
+TEST_F(EditorOnWindowTest, ControlUShowsAndHidesTheEditorOverTheGame)
+{
+    const Picture game = Frame();
+    EXPECT_EQ(Frame(), game);
+
+    engine->TapKey(GLFW_KEY_U);
+    EXPECT_EQ(Frame(), game) << "U alone";
+    engine->TapKey(GLFW_KEY_U, GLFW_MOD_CONTROL | GLFW_MOD_SHIFT);
+    EXPECT_EQ(Frame(), game) << "Ctrl+Shift+U";
+
+    engine->TapKey(GLFW_KEY_U, GLFW_MOD_CONTROL);
+    const Picture shown = Frame();
+    EXPECT_NE(shown, game);
+    // The menu bar runs along the top edge; the game shows below it.
+    const int middle = Graphics::width / 2;
+    EXPECT_NE(PixelAt(shown, middle, 5), PixelAt(game, middle, 5));
+    EXPECT_EQ(PixelAt(shown, middle, Graphics::height / 2), PixelAt(game, middle, Graphics::height / 2));
+
+    engine->TapKey(GLFW_KEY_U, GLFW_MOD_CONTROL);
+    EXPECT_EQ(Frame(), game);
+}
+
+TEST_F(EditorOnWindowTest, ARealControlUFromTheWindowSystemShowsTheEditor)
+{
+    static int presses;
+    presses = 0;
+    const EventHandle counter =
+        Events::Subscribe("Input: Key pressed", [](const EventData& data)
+                          { presses += static_cast<const InputKey*>(data.data)->key == GLFW_KEY_U; });
+
+    WindowSystemClient client(engine->Window());
+    client.TapKey("u");
+    client.TapKey("u", WindowSystemClient::kControl | WindowSystemClient::kShift);
+    ASSERT_TRUE(engine->PumpEventsUntil([] { return presses == 2; }));
+    EXPECT_FALSE(Editor::visible);
+
+    client.TapKey("u", WindowSystemClient::kControl);
+    ASSERT_TRUE(engine->PumpEventsUntil([] { return Editor::visible; }));
+    client.TapKey("u", WindowSystemClient::kControl);
+    ASSERT_TRUE(engine->PumpEventsUntil([] { return !Editor::visible; }));
+    Events::Unsubscribe(counter);
+}
+
+TEST_F(EditorOnWindowTest, InputHearsEveryKeyBeforeTheEditorsBackEnd)
+{
+    static bool backEndHadTheKey;
+    backEndHadTheKey = true;
+    const EventHandle handle = Events::Subscribe("Input: Key pressed", [](const EventData&)
+                                                 { backEndHadTheKey = ImGui::GetIO().KeysDown[GLFW_KEY_K]; });
+
+    engine->Key(GLFW_KEY_K, GLFW_PRESS);
+    EXPECT_FALSE(backEndHadTheKey); // the game's event went out first
+    EXPECT_TRUE(ImGui::GetIO().KeysDown[GLFW_KEY_K]);
+    engine->Key(GLFW_KEY_K, GLFW_RELEASE);
+    Events::Unsubscribe(handle);
+}
+
+TEST_F(EditorOnWindowTest, TheConsoleSlidesDownByDrawnFrames)
+{
+    engine->TapKey(GLFW_KEY_U, GLFW_MOD_CONTROL);
+    const Picture before = Frame();
+
+    // Pulled down while the editor is hidden, it waits for the editor to be shown.
+    engine->TapKey(GLFW_KEY_U, GLFW_MOD_CONTROL);
+    engine->TapKey(GLFW_KEY_GRAVE_ACCENT);
+    Frame();
+    Frame();
+    EXPECT_EQ(console->GetHeight(), 0.0f);
+    engine->TapKey(GLFW_KEY_U, GLFW_MOD_CONTROL);
+
+    const int middle = Graphics::width / 2;
+    for (int frame = 1; frame <= 13; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        const Picture picture = Frame();
+        const float height = std::min(42.0f * frame, 500.0f);
+        EXPECT_EQ(console->GetHeight(), height);
+        ImGuiWindow* panel = ImGui::FindWindowByName("Console");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->Size.y, height);
+        EXPECT_EQ(panel->Size.x, static_cast<float>(Graphics::width));
+        // The panel covers the game from under the menu bar down to its height, no further.
+        const int bottom = 20 + static_cast<int>(height);
+        EXPECT_NE(PixelAt(picture, middle, bottom - 3), PixelAt(before, middle, bottom - 3));
+        EXPECT_EQ(PixelAt(picture, middle, bottom + 3), PixelAt(before, middle, bottom + 3));
+    }
+}
+
+TEST_F(EditorOnWindowTest, ControlUCannotHideTheEditorWhileAWindowHasTheKeyboard)
+{
+    static int gameKeys, editorKeys;
+    gameKeys = editorKeys = 0;
+    const EventHandle game = Events::Subscribe("Input: Key pressed", [](const EventData&) { ++gameKeys; });
+    const EventHandle inEditor =
+        Events::Subscribe("Input: Key pressed (Editor running)", [](const EventData&) { ++editorKeys; });
+
+    // Hidden, the editor never takes the keyboard: the console may be pulled down, nothing is drawn.
+    engine->TapKey(GLFW_KEY_GRAVE_ACCENT);
+    Frame();
+    EXPECT_FALSE(EngineState::editorOwnsInput);
+    EXPECT_EQ(editorKeys, 0);
+
+    // Shown, the console slides in and is focused as it appears.
+    engine->TapKey(GLFW_KEY_U, GLFW_MOD_CONTROL);
+    Frame();
+    EXPECT_TRUE(EngineState::editorOwnsInput);
+    gameKeys = editorKeys = 0;
+    engine->TapKey(GLFW_KEY_U, GLFW_MOD_CONTROL);
+    EXPECT_EQ(gameKeys, 0);
+    EXPECT_EQ(editorKeys, 1);
+    EXPECT_TRUE(Editor::visible);
+
+    // The grave accent still reaches the console; once it is up nothing holds the keyboard and Ctrl+U works.
+    engine->TapKey(GLFW_KEY_GRAVE_ACCENT);
+    EXPECT_FALSE(Console::shown);
+    for (int i = 0; i < 12; ++i)
+        Frame();
+    EXPECT_FALSE(EngineState::editorOwnsInput);
+    engine->TapKey(GLFW_KEY_U, GLFW_MOD_CONTROL);
+    EXPECT_FALSE(Editor::visible);
+
+    Events::Unsubscribe(game);
+    Events::Unsubscribe(inEditor);
+}
+
+TEST_F(EditorOnWindowTest, OverlaysAndConsoleKeepTheSizeOfStartUp)
+{
+    const float width = static_cast<float>(Graphics::width);
+    engine->Resize(Graphics::width / 2, Graphics::height / 2);
+    engine->TapKey(GLFW_KEY_GRAVE_ACCENT);
+    engine->TapKey(GLFW_KEY_U, GLFW_MOD_CONTROL);
+    for (int i = 0; i < 12; ++i)
+        Frame();
+    EXPECT_EQ(console->GetWidth(), width);
+    ImGuiWindow* panel = ImGui::FindWindowByName("Console");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Size.x, width);
+}
