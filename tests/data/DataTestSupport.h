@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/RunUnprivileged.h"
+
 // Scratch folders, whole-file reads and writes, and a way to act without root's rights, for the data
 // layer's tests.
 
@@ -22,6 +24,7 @@ namespace DataTest
 {
 
 namespace fs = std::filesystem;
+using VLMEngine::Testing::RunUnprivileged;
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class TempFolder
@@ -58,26 +61,6 @@ inline void WriteFile(const fs::path& file, const std::string& text)
 {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
-}
-
-// Runs `body` in a child process that, when the tests run as root, has given up root's right to write
-// anywhere (it runs as the user "nobody"); returns the child's exit code, or -1 when it could not run.
-inline int RunUnprivileged(const std::function<int()>& body)
-{
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        if (::geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(120);
-        const int code = body();
-        std::fflush(nullptr);
-        _exit(code);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
 }
 
 // Sets (or, with null, unsets) an environment variable for the life of the object.

@@ -5,6 +5,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FilePath.h"
+#include "tests/support/RunUnprivileged.h"
 
 using namespace VLMEngine;
 namespace fs = std::filesystem;
@@ -93,12 +94,21 @@ TEST_F(FilePathTest, AtomicWriteReplacesWholeOrLeavesTheOldFile)
     std::ifstream in(file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "second, longer");
 
+    // A folder the writer may not write into: read-only for an ordinary user; for root, whose rights
+    // ignore that, the write runs in a child that has given them up.
     if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
-    fs::permissions(root, fs::perms::owner_read | fs::perms::owner_exec);
-    std::string error;
-    EXPECT_FALSE(WriteFileAtomically(file, "third", &error));
-    EXPECT_NE(error.find("Settings.json"), std::string::npos) << error;
+        fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    else
+        fs::permissions(root, fs::perms::owner_read | fs::perms::owner_exec);
+    const int code = Testing::RunUnprivileged(
+        [&]
+        {
+            std::string error;
+            const bool written = WriteFileAtomically(file, "third", &error);
+            return (!written && error.find("Settings.json") != std::string::npos) ? 0 : 1;
+        });
+    EXPECT_EQ(code, 0);
     fs::permissions(root, fs::perms::owner_all);
     std::ifstream again(file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), "second, longer");
