@@ -1,6 +1,7 @@
 #include "objects/ComponentRegistry.h"
 
 #include "objects/Transform.h"
+#include "render/Sprite.h"
 
 namespace VLMEngine
 {
@@ -12,7 +13,7 @@ namespace VLMEngine
 void GameObjectManager::RegisterComponentTypes()
 {
     RegisterComponent<Transform>();
-    // RegisterComponent<Sprite>();
+    RegisterComponent<Sprite>();
     // RegisterComponent<Text>();
     // RegisterComponent<Collider>();
     // RegisterComponent<FadeInEffect>();

@@ -12,6 +12,7 @@
 #include "gameplay/Collider.h"
 #include "objects/GameObject.h"
 #include "render/CoordinateSpaces.h"
+#include "render/Sprite.h"
 
 namespace VLMEngine
 {
@@ -135,7 +136,9 @@ void Transform::SetGuiRecursive(bool gui)
 {
     isGuiObject = gui;
 
-    // The owner's sprite takes GuiDrawLayer of its draw layer here once sprites exist.
+    if (owner != nullptr)
+        if (Sprite* sprite = owner->GetComponent<Sprite>())
+            sprite->SetDrawLayer(GuiDrawLayer(sprite->GetDrawLayer(), gui));
 
     // Offset and scale are directions (w = 0): the matrix's translation does not apply to them.
     const glm::mat4& toSpace = gui ? WorldToGuiMatrix : GuiToWorldMatrix;

@@ -1,5 +1,6 @@
 // Reading archetypes, scene objects and children from their JSON form, and the component registry.
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -198,9 +199,15 @@ std::string ErrorOf(const std::function<void()>& action)
 
 TEST_F(ObjectFilesTest, TheRegistryListsEveryTypeButTransformForTheEditor)
 {
-    EXPECT_EQ(GameObjectManager::componentLoaders.size(), 3u);
-    EXPECT_EQ(GameObjectManager::componentNames, (std::vector<std::string>{"Marker", "Badge"}));
-    ASSERT_EQ(GameObjectManager::componentFactories.size(), 2u);
+    // The engine's types in their order (Sprite right after Transform), then the two test types.
+    const std::vector<std::string>& names = GameObjectManager::componentNames;
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(names.front(), "Sprite");
+    EXPECT_EQ(std::vector<std::string>(names.end() - 2, names.end()),
+              (std::vector<std::string>{"Marker", "Badge"}));
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Transform"), 0);
+    EXPECT_EQ(GameObjectManager::componentLoaders.size(), names.size() + 1);
+    ASSERT_EQ(GameObjectManager::componentFactories.size(), names.size());
     EXPECT_EQ(GameObjectManager::componentFactories.count("Transform"), 0u);
 
     std::unique_ptr<Component> made(GameObjectManager::componentFactories.at("Badge")());
@@ -522,7 +529,10 @@ TEST_F(ObjectFilesTest, InitRegistersTheTypesAndReadsTheArchetypeFile)
     manager.Init();
     ASSERT_NE(GameObjectManager::GetArchetype("Poof"), nullptr);
     EXPECT_EQ(TypeNames(GameObjectManager::GetArchetype("Poof")), (std::vector<std::string>{"Transform"}));
-    EXPECT_EQ(GameObjectManager::componentLoaders.size(), 1u); // the types built so far: Transform
+    // Transform has a loader but no name entry; Sprite follows it.
+    EXPECT_EQ(GameObjectManager::componentLoaders.size(), GameObjectManager::componentNames.size() + 1);
+    ASSERT_FALSE(GameObjectManager::componentNames.empty());
+    EXPECT_EQ(GameObjectManager::componentNames.front(), "Sprite");
 
     manager.Shutdown();
     EXPECT_TRUE(GameObjectManager::archetypes.empty());
