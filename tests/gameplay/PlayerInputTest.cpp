@@ -48,8 +48,12 @@ TEST_P(Bindings, EachBoundKeyHoldsItsActionUntilReleased)
     EXPECT_TRUE(player->IsHeld(c.action));
     EXPECT_TRUE(player->WasPressed(c.action));
     for (int other = 1; other <= 6; ++other)
+    {
         if (static_cast<PlayerAction>(other) != c.action)
+        {
             EXPECT_FALSE(player->IsHeld(static_cast<PlayerAction>(other))) << other;
+        }
+    }
     Key(c.key, false, 0, c.device);
     EXPECT_FALSE(player->IsHeld(c.action));
     EXPECT_TRUE(player->WasReleased(c.action));

@@ -173,7 +173,9 @@ TEST_F(WallRig, AWallRunClimbsAtItsLeastSpeedForItsTimeThenSlides)
         ASSERT_EQ(Position().y, touched + k * kValues.wallRunMinimum * kDt) << "frame " << k;
         ASSERT_EQ(Position().x, 84.0f);
         if (k < runFrames)
+        {
             ASSERT_EQ(stop.count, 0) << "frame " << k;
+        }
     }
     EXPECT_EQ(player->wallRunTimer, -1.0f);
     EXPECT_EQ(stop.count, 1);
