@@ -5,6 +5,7 @@
 #include "gameplay/Solid.h"
 #include "objects/Transform.h"
 #include "render/Sprite.h"
+#include "render/Text.h"
 
 namespace VLMEngine
 {
@@ -17,7 +18,7 @@ void GameObjectManager::RegisterComponentTypes()
 {
     RegisterComponent<Transform>();
     RegisterComponent<Sprite>();
-    // RegisterComponent<Text>();
+    RegisterComponent<Text>();
     RegisterComponent<Collider>();
     // RegisterComponent<FadeInEffect>();
     // RegisterComponent<CameraViewable>();

@@ -1,5 +1,6 @@
 // Entry point of every test suite: each run gets a fresh per-user folder (so no test reads or
-// writes a real user's settings) and a silent sound device unless a test asks for another.
+// writes a real user's settings), a silent sound device unless a test asks for another, and a
+// quiet software GL driver.
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,10 @@ int main(int argc, char** argv)
     if (char* dir = mkdtemp(tmpl.data()))
         setenv("XDG_CONFIG_HOME", dir, 1);
     setenv("ALSOFT_DRIVERS", "null", 0);
+    // The software GL driver: no shader cache under the home folder (a shared path), and few render
+    // threads, whose exit races the leak checker under parallel load.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    setenv("LP_NUM_THREADS", "2", 0);
 
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
