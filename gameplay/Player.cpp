@@ -21,6 +21,7 @@
 #include "objects/Transform.h"
 #include "render/CameraSystem.h"
 #include "render/Sprite.h"
+#include "render/Text.h"
 
 namespace VLMEngine
 {
@@ -219,7 +220,8 @@ void Player::Update(float dt)
     // 1. The death text fades in over a second once its animation asks for it.
     if (deathFadeTimer >= 0.0f && deathFadeTimer < 1.0f)
         deathFadeTimer = std::min(deathFadeTimer + dt, 1.0f);
-    // The death text's alpha follows the timer here once texts exist.
+    if (Text* text = owner->GetComponent<Text>())
+        text->color.a = std::clamp(deathFadeTimer, 0.0f, 1.0f);
 
     // 2. The music knows when the player is hurt.
     Sound::SetGlobalParameter("damageStatus", health < startingHealth ? 1.0f : 0.0f);

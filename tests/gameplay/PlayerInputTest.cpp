@@ -11,6 +11,7 @@
 #include "objects/ComponentRegistry.h"
 #include "objects/SceneManager.h"
 #include "render/CameraSystem.h"
+#include "render/Text.h"
 
 using namespace VLMEngine;
 using namespace GameplayTest;
@@ -295,14 +296,20 @@ TEST_F(PlayerRig, ACopyKeepsValuesAndStateButNoKeysAndHearsKeysOnItsOwn)
     EXPECT_TRUE(player->IsHeld(A::Left));
 }
 
-TEST_F(PlayerRig, FadeInDeathTextRunsTheTimerToOneInASecond)
+TEST_F(PlayerRig, FadeInDeathTextRunsTheTimerToOneInASecondAndTheTextFollows)
 {
     AddPlayer({0.0f, 500.0f});
+    auto* text = new Text();
+    playerObject->AddComponent(text);
+    Frame();
+    EXPECT_EQ(text->color.a, 0.0f) << "hidden while the fade is idle";
     int payload = 0;
     Events::TriggerEvent("Fade in death text", payload);
     EXPECT_EQ(player->deathFadeTimer, 0.0f);
     Frame(32);
     EXPECT_EQ(player->deathFadeTimer, 0.5f);
+    EXPECT_EQ(text->color.a, 0.5f);
     Frame(40);
     EXPECT_EQ(player->deathFadeTimer, 1.0f);
+    EXPECT_EQ(text->color.a, 1.0f);
 }
