@@ -25,6 +25,7 @@
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/Transform.h"
+#include "render/Camera.h"
 #include "render/CameraSystem.h"
 #include "render/CoordinateSpaces.h"
 #include "render/MeshManager.h"
@@ -170,9 +171,9 @@ struct Mover
 void PlaceCamera()
 {
     CameraSystem::aspect = Graphics::aspect;
-    CameraSystem::standInView =
-        CameraSystem::View{static_cast<float>(Graphics::height), 0.0f,
-                           glm::vec2(Graphics::width / 2.0f, Graphics::height / 2.0f)};
+    // The current camera follows nothing: its offset is its position.
+    CameraSystem::currentCamera->height = static_cast<float>(Graphics::height);
+    CameraSystem::currentCamera->offset = glm::vec2(Graphics::width / 2.0f, Graphics::height / 2.0f);
     UpdateWindowMatrices();
     UpdateGuiMatrices();
     UpdateCameraMatrices();

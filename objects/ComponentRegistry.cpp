@@ -4,6 +4,7 @@
 #include "gameplay/Player.h"
 #include "gameplay/Solid.h"
 #include "objects/Transform.h"
+#include "render/CameraViewable.h"
 #include "render/Sprite.h"
 #include "render/Text.h"
 
@@ -21,7 +22,7 @@ void GameObjectManager::RegisterComponentTypes()
     RegisterComponent<Text>();
     RegisterComponent<Collider>();
     // RegisterComponent<FadeInEffect>();
-    // RegisterComponent<CameraViewable>();
+    RegisterComponent<CameraViewable>();
     // RegisterComponent<AfterImage>();
     // RegisterComponent<MovingPathBehavior>();
     // RegisterComponent<CreditsCameraMovement>();

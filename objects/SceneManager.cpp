@@ -1,21 +1,345 @@
 #include "objects/SceneManager.h"
 
+#include "data/CerealJson.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+#include <GL/glew.h>
+#include <glm/vec3.hpp>
+
+#include "data/JsonObject.h"
+#include "data/SaveJsonFile.h"
+#include "data/Serialization.h"
+#include "engine/EngineState.h"
+#include "engine/FramerateController.h"
+#include "engine/Trace.h"
+#include "objects/GameObject.h"
+#include "objects/GameObjectManager.h"
+#include "platform/FilePath.h"
+#include "render/Camera.h"
+#include "render/CameraSystem.h"
+#include "render/CoordinateSpaces.h"
+#include "render/GlContext.h"
+#include "render/RenderManager.h"
+
 namespace VLMEngine
 {
 
-// Until scenes load, a request is only recorded.
+namespace
+{
+
+// -----------------------------------------------------------------------------------------------
+// The scene list
+// -----------------------------------------------------------------------------------------------
+
+// What is wrong with a scene list that the archive could not read, in words a level designer can act
+// on; the archive's own words when nothing more precise can be said.
+std::string DescribeBrokenList(const std::string& text, const std::string& archiveError)
+{
+    rapidjson::Document document;
+    document.Parse(text.data(), text.size());
+    if (document.HasParseError())
+        return std::string("it is not valid JSON: ") + rapidjson::GetParseError_En(document.GetParseError()) +
+               " (at character " + std::to_string(document.GetErrorOffset()) + ")";
+    if (!document.IsObject())
+        return "it does not hold a JSON object";
+    const auto list = document.FindMember("SceneList");
+    if (list == document.MemberEnd())
+        return "it has no \"SceneList\"";
+    if (!list->value.IsArray())
+        return "its \"SceneList\" is not a list of scene names";
+    for (rapidjson::SizeType i = 0; i < list->value.Size(); ++i)
+        if (!list->value[i].IsString())
+            return "entry " + std::to_string(i) + " of its \"SceneList\" is not a scene name";
+    return archiveError;
+}
+
+// The names of the scene-list file. A file that cannot be opened gives an empty list (said on
+// standard error); one that cannot be read as a list of names raises an error naming it.
+std::vector<std::string> ReadSceneList(const std::string& path)
+{
+    Trace::Message("Opening file '%s'", path.c_str());
+    std::ifstream in(ToFileSystemPath(path), std::ios::binary);
+    if (!in.is_open())
+    {
+        const std::string why = std::strerror(errno);
+        std::fprintf(stderr,
+                     "Ossivane: cannot open the scene list '%s' (%s); no scene can be loaded, only \"Quit\" "
+                     "and \"Restart\" can be requested\n",
+                     path.c_str(), why.c_str());
+        return {};
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    std::vector<std::string> names;
+    try
+    {
+        std::istringstream stream(text);
+        cereal::JSONInputArchive archive(stream);
+        archive(cereal::make_nvp("SceneList", names));
+    }
+    catch (const std::exception& error)
+    {
+        throw std::runtime_error("The scene list " + path +
+                                 " could not be read: " + DescribeBrokenList(text, error.what()));
+    }
+
+    // Such a name would read a file outside the scene folder: it stays listed (the editor writes the
+    // list back as it is) but can never be loaded.
+    for (const std::string& name : names)
+        if (!IsSafeRelativeName(name, false))
+            std::fprintf(stderr,
+                         "Ossivane: the scene list '%s' names the scene \"%s\", which is not a plain file "
+                         "name; it cannot be loaded\n",
+                         path.c_str(), name.c_str());
+    return names;
+}
+
+// -----------------------------------------------------------------------------------------------
+// Loading
+// -----------------------------------------------------------------------------------------------
+
+void ApplyWindowColor(const glm::vec3& color)
+{
+    // Without a context (a run without a window) there is no clear colour to set.
+    if (OpenGlReady())
+        glClearColor(color.r, color.g, color.b, 1.0f);
+}
+
+// The scene's settings, cameras and objects, in that order.
+void ReadScene(const JsonObject& scene)
+{
+    if (scene.Has("WindowColor"))
+        ApplyWindowColor(scene.Get<glm::vec3>("WindowColor"));
+
+    Camera* play = CameraSystem::GetCamera("Default");
+    if (scene.Has("ViewportHeight"))
+        play->height = scene.Get<float>("ViewportHeight");
+    if (scene.Has("FixedCameraX"))
+        play->fixedX = scene.Get<float>("FixedCameraX");
+    if (scene.Has("FixedCameraY"))
+        play->fixedY = scene.Get<float>("FixedCameraY");
+    // After the height, so that the width wins when a file holds both.
+    if (scene.Has("ViewportWidth"))
+        play->height = scene.Get<float>("ViewportWidth") / CameraSystem::aspect;
+
+    CameraSystem::LoadCameras(scene);
+    UpdateCameraMatrices();
+
+    if (scene.Has("GameObjects"))
+    {
+        GameObjectManager::ClearObjects(ObjectState::Active);
+        GameObjectManager::ReadObjects(scene.GetObject("GameObjects"), ObjectState::Active);
+    }
+}
+
+void Report(const char* format, const std::string& first, const std::string& second)
+{
+    std::fprintf(stderr, format, first.c_str(), second.c_str());
+}
+
+} // namespace
+
+// -----------------------------------------------------------------------------------------------
+// The system
+// -----------------------------------------------------------------------------------------------
+
+void SceneManager::Init()
+{
+    sceneList = ReadSceneList(sceneListPath);
+
+    currentScene.clear();
+    nextScene.clear();
+    SetScene(firstScene);
+
+    const char* persistentArchetypes[] = {"PeachCounter", "PeachCounterPeach"};
+    for (size_t i = 0; i < persistentObjects.size(); ++i)
+    {
+        const GameObject* archetype = GameObjectManager::GetArchetype(persistentArchetypes[i]);
+        persistentObjects[i] = archetype != nullptr ? archetype->CloneAs(ObjectState::Active) : nullptr;
+    }
+
+    changingSubscription = Events::Subscribe("SceneManager Is Changing", &SceneManager::OnSceneChanging);
+}
+
+void SceneManager::Update(float dt)
+{
+    for (GameObject* object : persistentObjects)
+        if (object != nullptr)
+            object->Update(dt);
+
+    if (nextScene == currentScene)
+        return;
+
+    // The subscribers see the old scene in currentScene and the requested one in nextScene.
+    int nothing = 0;
+    Events::TriggerEvent("SceneManager Is Changing", nothing);
+
+    FramerateController::SetPaused(false);
+    GameObjectManager::ClearObjects(ObjectState::Active);
+    Camera* play = CameraSystem::GetCamera("Default");
+    play->isXFixed = false;
+    play->isYFixed = false;
+
+    bool restart = false;
+    if (nextScene == "Restart")
+    {
+        nextScene = currentScene;
+        restart = true;
+    }
+    else
+    {
+        currentScene = nextScene;
+    }
+
+    if (IsValidScene(currentScene))
+    {
+        LoadScene();
+        for (GameObject* object : persistentObjects)
+            if (object != nullptr)
+                RenderManager::AddObject(object);
+        Events::TriggerEvent("Scene Loaded", restart);
+    }
+}
+
+void SceneManager::Shutdown()
+{
+    Events::Unsubscribe(changingSubscription);
+    changingSubscription = EventHandle{};
+    delete persistentObjects[1];
+    persistentObjects[1] = nullptr;
+    delete persistentObjects[0];
+    persistentObjects[0] = nullptr;
+}
+
+// -----------------------------------------------------------------------------------------------
+// Requests
+// -----------------------------------------------------------------------------------------------
+
 void SceneManager::SetScene(const std::string& name)
 {
-    nextScene = name;
+    if (EngineState::editorUnsavedChanges)
+    {
+        // The editor asks what to do with its changes; the request is not kept here.
+        Events::TriggerEvent("Editor Has Unsaved Changes", name);
+        return;
+    }
+    if (IsValidScene(name))
+        nextScene = name;
     sceneChangeRequested = true;
 }
 
-void SceneManager::Update(float)
+bool SceneManager::IsValidScene(const std::string& name)
 {
-    if (!sceneChangeRequested)
+    if (name == "Quit" || name == "Restart")
+        return true;
+    if (std::find(sceneList.begin(), sceneList.end(), name) != sceneList.end() &&
+        IsSafeRelativeName(name, false))
+        return true;
+    Trace::Message("No valid scene with name %s\n", name.c_str());
+    return false;
+}
+
+std::string SceneManager::ScenePath(const std::string& name)
+{
+    return "..\\Resources\\Data\\SceneData\\" + name + ".json";
+}
+
+void SceneManager::LoadScene()
+{
+    if (currentScene == "Quit")
         return;
-    currentScene = nextScene;
-    sceneChangeRequested = false;
+
+    const std::string name = currentScene;
+    const std::string path = ScenePath(name);
+    std::string why;
+    if (Serialization::FindDocument(path, 0, &why) == nullptr)
+        throw std::runtime_error("The scene \"" + name + "\" cannot be loaded: " + why);
+
+    const JsonObject file(path, 0);
+    if (!file.Has(name))
+        throw std::runtime_error("The scene \"" + name + "\" cannot be loaded: '" + path +
+                                 "' has no member \"" + name + "\" holding the scene");
+    try
+    {
+        ReadScene(file.GetObject(name));
+    }
+    catch (const std::exception& error)
+    {
+        throw std::runtime_error("The scene \"" + name + "\" in '" + path +
+                                 "' cannot be loaded: " + error.what());
+    }
+}
+
+bool SceneManager::CreateScene()
+{
+    const std::string name = newSceneName;
+    const auto refuse = [&name](const std::string& why)
+    {
+        Report("Ossivane: the scene \"%s\" was not created: %s\n", name, why);
+        return false;
+    };
+
+    if (!IsSafeRelativeName(name, false))
+        return refuse(
+            "a scene name must be a plain file name (no folder, no separator, not \".\" or \"..\")");
+    if (name == "Quit" || name == "Restart")
+        return refuse("that name is a request, not a scene");
+    if (std::find(sceneList.begin(), sceneList.end(), name) != sceneList.end())
+        return refuse("a scene of that name exists already");
+
+    // File names are matched without regard to case where the exact name does not exist, so a name
+    // that differs from a file of the folder only in case would empty that file.
+    const std::string path = ScenePath(name);
+    std::error_code error;
+    const std::filesystem::path file = ToFileSystemPath(path);
+    if (std::filesystem::exists(file, error))
+        return refuse("the file '" + file.string() + "' exists already");
+
+    try
+    {
+        Serialization::CreateJsonFile(path);
+    }
+    catch (const std::exception& failure)
+    {
+        return refuse(failure.what());
+    }
+
+    sceneList.push_back(name);
+    JsonObject document(path, 0);
+    document.AddObject(name).AddObject("GameObjects");
+    Serialization::QueueSave(path, 0);
+
+    if (!SaveJsonFile(FileLocation{sceneListPath, 0}, "SceneList", sceneList))
+    {
+        Report(
+            "Ossivane: the scene list '%s' was not saved; the new scene \"%s\" is listed for this run only\n",
+            sceneListPath, name);
+        return false;
+    }
+    return true;
+}
+
+void SceneManager::OnSceneChanging(const EventData& eventData)
+{
+    (void)eventData;
+    GameObject* counter = persistentObjects[0];
+    if (nextScene == currentScene || counter == nullptr)
+        return;
+    // The counter's slide and its count for the scene to come join here with the counter's own
+    // components (its movement trigger and its count).
 }
 
 } // namespace VLMEngine

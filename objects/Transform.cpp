@@ -11,6 +11,9 @@
 #include "engine/Trace.h"
 #include "gameplay/Collider.h"
 #include "objects/GameObject.h"
+#include "render/Camera.h"
+#include "render/CameraSystem.h"
+#include "render/CameraViewable.h"
 #include "render/CoordinateSpaces.h"
 #include "render/Sprite.h"
 
@@ -66,7 +69,14 @@ void Transform::RecalculateMatrix()
         MarkDirty();
     }
 
-    // Parallax against the current camera joins here with the camera-viewable component.
+    // Parallax: a world object with a camera-viewable component is pulled toward the current camera's
+    // position by its scale on each axis.
+    if (!isGuiObject && owner != nullptr)
+        if (const CameraViewable* viewable = owner->GetComponent<CameraViewable>())
+        {
+            const glm::vec2 camera = CameraSystem::currentCamera->GetPosition();
+            placed += (camera - placed) * viewable->paralaxScale;
+        }
 
     glm::mat4 result = glm::translate(glm::mat4(1.0f), glm::vec3(placed, 0.0f));
     result = glm::rotate(result, static_cast<float>(rotation), glm::vec3(0.0f, 0.0f, 1.0f));

@@ -90,5 +90,6 @@ TEST_F(GameLoopTest, TheCloseButtonQuits)
     loopEnded = true;
     EXPECT_TRUE(Graphics::WindowShouldClose());
     EXPECT_FALSE(EngineState::running);
-    EXPECT_EQ(SceneManager::currentScene, "Level_1");
+    // The loop ended through the window, not through a scene request.
+    EXPECT_NE(SceneManager::currentScene, "Quit");
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Graphics.h"
+#include "render/Camera.h"
 #include "render/CameraSystem.h"
 #include "render/CoordinateSpaces.h"
 
@@ -18,10 +19,10 @@ namespace
 class CoordinateSpacesTest : public testing::Test
 {
 protected:
-    void SetUp() override { savedView = CameraSystem::standInView; }
+    void SetUp() override { saved = Save(); }
     void TearDown() override
     {
-        CameraSystem::standInView = savedView;
+        Restore(saved);
         CameraSystem::aspect = 0.0f;
         Graphics::width = 0;
         Graphics::height = 0;
@@ -37,10 +38,38 @@ protected:
         SetCamera(cameraHeight, 0.0f, {0.0f, 0.0f});
     }
 
+    // The current camera, following nothing, looking at `position`.
     static void SetCamera(float height, float tilt, glm::vec2 position)
     {
-        CameraSystem::standInView = CameraSystem::View{height, tilt, position};
+        Restore(CameraState{height, tilt, position, nullptr, false, false});
         UpdateCameraMatrices();
+    }
+
+    struct CameraState
+    {
+        float height;
+        float tilt;
+        glm::vec2 offset;
+        GameObject* target;
+        bool isXFixed;
+        bool isYFixed;
+    };
+
+    static Camera* Current() { return CameraSystem::currentCamera; }
+    static CameraState Save()
+    {
+        const Camera& c = *Current();
+        return {c.height, c.tilt, c.offset, c.target, c.isXFixed, c.isYFixed};
+    }
+    static void Restore(const CameraState& state)
+    {
+        Camera& c = *Current();
+        c.height = state.height;
+        c.tilt = state.tilt;
+        c.offset = state.offset;
+        c.target = state.target;
+        c.isXFixed = state.isXFixed;
+        c.isYFixed = state.isYFixed;
     }
 
     static void Resize(int width, int height)
@@ -56,7 +85,7 @@ protected:
         return {r.x, r.y};
     }
 
-    CameraSystem::View savedView{};
+    CameraState saved{};
 };
 
 void ExpectNear(glm::vec2 actual, glm::vec2 expected, float tolerance)

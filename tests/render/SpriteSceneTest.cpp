@@ -8,6 +8,7 @@
 
 #include "engine/Graphics.h"
 #include "objects/Transform.h"
+#include "render/Camera.h"
 #include "render/CameraSystem.h"
 #include "render/CoordinateSpaces.h"
 
@@ -68,7 +69,8 @@ void SpriteSceneTest::SetUp()
     Graphics::width = width;
     Graphics::height = height;
     CameraSystem::aspect = static_cast<float>(width) / height;
-    CameraSystem::standInView = CameraSystem::View{static_cast<float>(height), 0.0f, glm::vec2(0.0f)};
+    // The current camera of a fresh table follows nothing: its offset is its position.
+    CameraSystem::currentCamera->height = static_cast<float>(height);
     UpdateWindowMatrices();
     UpdateGuiMatrices();
     UpdateCameraMatrices();
@@ -89,7 +91,7 @@ void SpriteSceneTest::TearDown()
 
     Graphics::width = Graphics::height = 0;
     CameraSystem::aspect = 0.0f;
-    CameraSystem::standInView = CameraSystem::View{};
+    CameraSystem().Shutdown(); // a fresh camera table
     ResetMatrices();
     SheetTest::TearDown();
 }
@@ -138,7 +140,7 @@ GameObject* SpriteSceneTest::Release(GameObject* object)
 
 void SpriteSceneTest::MoveCamera(glm::vec2 position)
 {
-    CameraSystem::standInView.position = position;
+    CameraSystem::currentCamera->offset = position;
     UpdateCameraMatrices();
 }
 

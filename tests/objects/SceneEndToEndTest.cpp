@@ -1,0 +1,233 @@
+// The game binary as a player starts it: on a display of its own it opens at the logo scene, the logo
+// shows over the scene's window colour, and Shift+Esc ends it with status 0.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+// Starts `argv` with DISPLAY set to `display` (and the variables of `environment`), its standard output
+// dropped and its standard error written to `errors`; the child's id, or -1.
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& display, const fs::path& errors,
+            const std::vector<std::pair<std::string, std::string>>& environment = {})
+{
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        setenv("DISPLAY", display.c_str(), 1);
+        for (const auto& [name, value] : environment)
+            setenv(name.c_str(), value.c_str(), 1);
+        const int null = open("/dev/null", O_WRONLY);
+        const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (null >= 0)
+            dup2(null, STDOUT_FILENO);
+        if (err >= 0)
+            dup2(err, STDERR_FILENO);
+        std::vector<char*> args;
+        for (const std::string& arg : argv)
+            args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    return child;
+}
+
+// The output of a shell command run against `display`, or none when it failed.
+std::optional<std::string> RunOn(const std::string& display, const std::string& command)
+{
+    const std::string line = "DISPLAY=" + display + " " + command + " 2>/dev/null";
+    FILE* pipe = popen(line.c_str(), "r");
+    if (pipe == nullptr)
+        return std::nullopt;
+    std::string output;
+    std::array<char, 256> buffer{};
+    while (size_t got = fread(buffer.data(), 1, buffer.size(), pipe))
+        output.append(buffer.data(), got);
+    if (pclose(pipe) != 0)
+        return std::nullopt;
+    return output;
+}
+
+// The exit status of `child` once it has ended, or none when it is still running after `wait`.
+std::optional<int> WaitFor(pid_t child, std::chrono::seconds wait)
+{
+    const auto until = Clock::now() + wait;
+    do
+    {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(50ms);
+    } while (Clock::now() < until);
+    return std::nullopt;
+}
+
+struct Rgb
+{
+    int r, g, b;
+};
+
+bool Near(Rgb a, Rgb b, int tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+// A private X server for the game, and the game on it; both are ended when the test ends.
+class SceneEndToEndTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "ossivane-e2e-XXXXXX").string();
+        scratch = mkdtemp(pattern.data());
+        for (int n = 150 + getpid() % 50; n < 400 && server < 0; n += 7)
+        {
+            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
+                fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+                continue;
+            const std::string candidate = ":" + std::to_string(n);
+            const pid_t started =
+                Spawn({"Xvfb", candidate, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"}, candidate,
+                      scratch / "xvfb.txt");
+            for (auto until = Clock::now() + 10s; Clock::now() < until; std::this_thread::sleep_for(100ms))
+            {
+                if (RunOn(candidate, "xdpyinfo >/dev/null"))
+                {
+                    display = candidate;
+                    server = started;
+                    break;
+                }
+                if (WaitFor(started, 0s))
+                    break; // the number was taken after all
+            }
+            if (server < 0)
+            {
+                kill(started, SIGTERM);
+                WaitFor(started, 5s);
+            }
+        }
+    }
+    void TearDown() override
+    {
+        for (pid_t* child : {&game, &server})
+            if (*child > 0)
+            {
+                kill(*child, SIGKILL);
+                WaitFor(*child, 10s);
+            }
+        std::error_code ignored;
+        fs::remove_all(scratch, ignored);
+    }
+
+    // The whole screen, three bytes a pixel from the top-left corner; empty when it could not be read.
+    std::vector<unsigned char> Screen() const
+    {
+        const fs::path shot = scratch / "screen.rgb";
+        if (!RunOn(display, "import -window root -depth 8 rgb:" + shot.string()))
+            return {};
+        std::ifstream in(shot, std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+        return bytes.size() == static_cast<size_t>(kWidth * kHeight * 3) ? bytes
+                                                                         : std::vector<unsigned char>{};
+    }
+    static Rgb Pixel(const std::vector<unsigned char>& screen, int x, int y)
+    {
+        const size_t at = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 3;
+        return {screen[at], screen[at + 1], screen[at + 2]};
+    }
+
+    std::string Errors() const
+    {
+        std::ifstream in(scratch / "game.txt");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    fs::path scratch;
+    std::string display;
+    pid_t server = -1;
+    pid_t game = -1;
+};
+
+} // namespace
+
+TEST_F(SceneEndToEndTest, StartsAtTheLogoAndShiftEscapeEndsIt)
+{
+    ASSERT_GT(server, 0) << "no X server could be started for the game";
+    const fs::path binary = fs::current_path() / "ossivane";
+    ASSERT_TRUE(fs::exists(binary)) << binary << " is missing: build the game first";
+    // A sanitized build checks its leaks in its own tests: here the driver, which the game unloads on
+    // exit, would leave leftovers that the suppressions can no longer name.
+    game = Spawn({binary.string()}, display, scratch / "game.txt", {{"LSAN_OPTIONS", "detect_leaks=0"}});
+    ASSERT_GT(game, 0);
+
+    // Its window, once it is mapped.
+    std::string window;
+    for (auto until = Clock::now() + 60s; window.empty() && Clock::now() < until;
+         std::this_thread::sleep_for(100ms))
+    {
+        ASSERT_FALSE(WaitFor(game, 0s)) << "the game ended early:\n" << Errors();
+        if (std::optional<std::string> found =
+                RunOn(display, "xdotool search --onlyvisible --pid " + std::to_string(game)))
+            window = found->substr(0, found->find('\n'));
+    }
+    ASSERT_FALSE(window.empty()) << "no window appeared:\n" << Errors();
+
+    // The logo scene's window colour around the edges, the logo (512 units square at the centre of a
+    // 1080-high view) over it at the centre.
+    const Rgb background{13, 10, 23}; // the scene's "WindowColor" (0.05, 0.04, 0.09)
+    bool logoShown = false;
+    bool backgroundShown = false;
+    for (auto until = Clock::now() + 60s; !(logoShown && backgroundShown) && Clock::now() < until;
+         std::this_thread::sleep_for(200ms))
+    {
+        const std::vector<unsigned char> screen = Screen();
+        if (screen.empty())
+            continue;
+        backgroundShown = Near(Pixel(screen, 20, 20), background, 3) &&
+                          Near(Pixel(screen, kWidth - 20, kHeight - 20), background, 3) &&
+                          Near(Pixel(screen, kWidth / 2 - 400, kHeight / 2), background, 3);
+        int differing = 0;
+        for (int dx = -150; dx <= 150; dx += 75)
+            for (int dy = -150; dy <= 150; dy += 75)
+                differing += Near(Pixel(screen, kWidth / 2 + dx, kHeight / 2 + dy), background, 12) ? 0 : 1;
+        logoShown = differing >= 20; // of 25 points inside the logo's circle
+    }
+    EXPECT_TRUE(backgroundShown) << "the window colour of the logo scene is not shown";
+    EXPECT_TRUE(logoShown) << "the logo is not shown";
+
+    ASSERT_TRUE(
+        RunOn(display, "xdotool windowfocus --sync " + window + " key --window " + window + " shift+Escape"));
+    const std::optional<int> status = WaitFor(game, 60s);
+    ASSERT_TRUE(status.has_value()) << "Shift+Esc did not end the game";
+    game = -1;
+    EXPECT_EQ(*status, 0) << Errors();
+}
