@@ -1,5 +1,8 @@
 #include "objects/ComponentRegistry.h"
 
+#include "gameplay/Collider.h"
+#include "gameplay/Player.h"
+#include "gameplay/Solid.h"
 #include "objects/Transform.h"
 #include "render/CameraViewable.h"
 #include "render/Sprite.h"
@@ -17,18 +20,18 @@ void GameObjectManager::RegisterComponentTypes()
     RegisterComponent<Transform>();
     RegisterComponent<Sprite>();
     RegisterComponent<Text>();
-    // RegisterComponent<Collider>();
+    RegisterComponent<Collider>();
     // RegisterComponent<FadeInEffect>();
     RegisterComponent<CameraViewable>();
     // RegisterComponent<AfterImage>();
     // RegisterComponent<MovingPathBehavior>();
     // RegisterComponent<CreditsCameraMovement>();
     // RegisterComponent<CreditsTextMovement>();
-    // RegisterComponent<Solid>();
+    RegisterComponent<Solid>();
     // RegisterComponent<BounceUp>();
     // RegisterComponent<Collectible>();
     // RegisterComponent<CopyTextFromFile>();
-    // RegisterComponent<Player>();
+    RegisterComponent<Player>();
     // RegisterComponent<Deadly>();
     // RegisterComponent<CaveTransitionOnTouch>();
     // RegisterComponent<WinOnTouch>();

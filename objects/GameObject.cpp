@@ -6,6 +6,7 @@
 
 #include "data/JsonObject.h"
 #include "data/NeoMember.h"
+#include "gameplay/PlayerCollidable.h"
 #include "objects/GameObjectManager.h"
 #include "objects/Transform.h"
 
@@ -89,8 +90,13 @@ void GameObject::SetPosition(glm::vec2 newPosition)
 
 void GameObject::Move(glm::vec2 displacement)
 {
-    // A surface that the player collides with makes the move itself once collidables exist: it
-    // pushes a player out of its way first.
+    // A surface that the player collides with makes the move itself: it pushes a player out of its
+    // way first.
+    if (PlayerCollidable* collidable = GetComponent<PlayerCollidable>())
+    {
+        collidable->Move(displacement);
+        return;
+    }
     position += displacement;
     if (Transform* transform = GetComponent<Transform>())
         transform->MarkDirty();

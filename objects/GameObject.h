@@ -60,7 +60,8 @@ public:
     const glm::vec2& GetPosition() const { return position; }
     void SetPosition(float x, float y) { SetPosition(glm::vec2(x, y)); }
 
-    // Moves by `displacement` and marks the Transform dirty.
+    // Moves by `displacement` and marks the Transform dirty. An object with a player-collidable
+    // component hands the whole move to that component, which deals with a player in the way first.
     void Move(glm::vec2 displacement);
 
     // Changes the update layer. A stored scene object is moved to the end of its new layer in the

@@ -9,6 +9,7 @@
 
 #include "data/NeoMember.h"
 #include "engine/Trace.h"
+#include "gameplay/Collider.h"
 #include "objects/GameObject.h"
 #include "render/Camera.h"
 #include "render/CameraSystem.h"
@@ -87,8 +88,10 @@ void Transform::RecalculateMatrix()
 void Transform::MarkDirty()
 {
     dirty = true;
-    // The owner's collider is marked here too once colliders exist (its world segments follow the
-    // matrix).
+    // The collider's world segments follow the matrix.
+    if (owner != nullptr)
+        if (Collider* collider = owner->GetComponent<Collider>())
+            collider->dirty = true;
     for (GameObject* child : children)
         if (Transform* childTransform = child->GetComponent<Transform>())
             childTransform->MarkDirty();

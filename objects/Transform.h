@@ -42,7 +42,8 @@ public:
     // is set.
     virtual void RecalculateMatrix();
 
-    // Marks this Transform and those of every descendant dirty.
+    // Marks this Transform, the owner's collider (its world segments) and the Transforms of every
+    // descendant dirty.
     void MarkDirty();
 
     // Makes `child` a child of the owner. Ignored for the owner itself, its parent and a child

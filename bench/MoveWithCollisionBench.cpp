@@ -1,0 +1,81 @@
+// Cost of one player move against a level of N layer-1 solids: a standing frame's move (the ground
+// press meets the floor at once, then the horizontal rest slides on: two sweeps over every solid) and
+// an airborne move that hits nothing (one sweep).
+
+#include <benchmark/benchmark.h>
+
+#include "engine/Events.h"
+#include "gameplay/Collider.h"
+#include "gameplay/Player.h"
+#include "gameplay/Solid.h"
+#include "objects/GameObject.h"
+#include "objects/GameObjectManager.h"
+#include "objects/Transform.h"
+
+using namespace VLMEngine;
+
+namespace
+{
+GameObject* Box(glm::vec2 position, glm::vec2 size)
+{
+    auto* object = new GameObject(ObjectState::Active);
+    object->AddComponent(new Transform());
+    auto* collider = new Collider();
+    object->AddComponent(collider);
+    collider->size = size;
+    collider->layout = Collider::Rectangle;
+    collider->BuildSegments();
+    object->SetPosition(position);
+    return object;
+}
+
+// A floor under the player and `count - 1` solids in a grid far above it, none in the way.
+Player* BuildLevel(int64_t count)
+{
+    GameObject* floor = Box({0.0f, -50.0f}, {4000.0f, 100.0f});
+    floor->AddComponent(new Solid());
+    GameObjectManager::AddObject(floor);
+    for (int64_t i = 1; i < count; ++i)
+    {
+        GameObject* block = Box(
+            {static_cast<float>(i % 100) * 150.0f - 7500.0f, 1000.0f + static_cast<float>(i / 100) * 150.0f},
+            {100.0f, 100.0f});
+        block->AddComponent(new Solid());
+        GameObjectManager::AddObject(block);
+    }
+    GameObject* object = Box({0.0f, 32.0f}, {32.0f, 64.0f});
+    auto* player = new Player();
+    object->AddComponent(player);
+    GameObjectManager::AddObject(object);
+    return player;
+}
+
+void Run(benchmark::State& state, glm::vec2 start, glm::vec2 motion)
+{
+    Events events;
+    events.Init();
+    Player* player = BuildLevel(state.range(0));
+    GameObject* owner = player->GetOwner();
+    for (auto _ : state)
+    {
+        owner->SetPosition(start);
+        player->MoveWithCollision(motion, true, nullptr);
+        benchmark::DoNotOptimize(owner->position);
+    }
+    state.counters["solids"] = static_cast<double>(state.range(0));
+    GameObjectManager::ClearObjects(ObjectState::Active);
+    events.Shutdown();
+}
+} // namespace
+
+static void BM_GroundMove(benchmark::State& state)
+{
+    Run(state, {0.0f, 32.0f}, {4.0f, -10.5f});
+}
+BENCHMARK(BM_GroundMove)->Arg(100)->Arg(1000)->Arg(10000);
+
+static void BM_AirMove(benchmark::State& state)
+{
+    Run(state, {0.0f, 300.0f}, {4.0f, -8.0f});
+}
+BENCHMARK(BM_AirMove)->Arg(100)->Arg(1000)->Arg(10000);

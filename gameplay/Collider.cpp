@@ -1,0 +1,283 @@
+#include "gameplay/Collider.h"
+
+#include <glm/vec4.hpp>
+
+#include "data/NeoMember.h"
+#include "engine/Events.h"
+#include "gameplay/CollisionEventData.h"
+#include "gameplay/IntersectSegments.h"
+#include "objects/GameObject.h"
+#include "objects/Transform.h"
+
+namespace VLMEngine
+{
+
+DropDown ColliderLayoutOptions{"Rectangle", "Line Segment"};
+DropDown ColliderNormalDirOptions{"Right", "Up", "Left", "Down"};
+
+namespace
+{
+// Both edges of a tested pair are shortened at their far end, so that neighbouring boxes and the
+// corners of one outline never snag on each other.
+constexpr float kEdgeShrink = 0.9998f;
+// Hits at or below this part of the motion are contacts rather than impacts: only the instant event.
+constexpr float kImpactFraction = 0.01f;
+// Half the thickness of a two-way line's band.
+constexpr float kBandHalfThickness = 0.1f;
+} // namespace
+
+// -- Construction -------------------------------------------------------------------------------
+
+Collider::Collider() : Collider(glm::vec2(0.0f, 0.0f), {}) {}
+
+Collider::Collider(glm::vec2 size, std::vector<ColliderSegment> segments)
+    : Component(ComponentTypeName<Collider>()), localSegments(std::move(segments)), size(size)
+{
+}
+
+Collider* Collider::Clone() const
+{
+    return new Collider(*this);
+}
+
+// -- Outline ------------------------------------------------------------------------------------
+
+void Collider::BuildSegments()
+{
+    if (layout == Rectangle)
+        BuildRectangle();
+    else if (layout == LineSegment)
+        BuildLine();
+    dirty = true;
+}
+
+void Collider::BuildLineSegment(glm::vec2 newSize, glm::vec2 newOffset, Direction normal, bool isOneWay)
+{
+    size = newSize;
+    offset = newOffset;
+    normalDirection = normal;
+    oneWay = isOneWay;
+    layout = LineSegment;
+    BuildSegments();
+}
+
+// Four edges around the offset, each facing its edge turned a quarter turn counter-clockwise.
+void Collider::BuildRectangle()
+{
+    const float w = size.x, h = size.y;
+    const float ox = offset.x, oy = offset.y;
+    localSegments = {
+        {{ox + w / 2, oy + h / 2}, {0.0f, -h}, Direction::Right},
+        {{ox - w / 2, oy + h / 2}, {w, 0.0f}, Direction::Up},
+        {{ox - w / 2, oy - h / 2}, {0.0f, h}, Direction::Left},
+        {{ox + w / 2, oy - h / 2}, {-w, 0.0f}, Direction::Down},
+    };
+}
+
+// The size is the line's whole vector, centred on the offset. A one-way line is a single edge; a
+// two-way one is a thin band, blocking from both sides.
+void Collider::BuildLine()
+{
+    const glm::vec2 n = DirectionToVector(normalDirection);
+    const glm::vec2 a = offset - size / 2.0f;
+    const glm::vec2 b = offset + size / 2.0f;
+    const uint8_t normal = static_cast<uint8_t>(normalDirection);
+    if (oneWay)
+    {
+        localSegments = {{a, size, normalDirection}};
+        return;
+    }
+    const float c = size.x * n.y - size.y * n.x;
+    const auto p = static_cast<Direction>(c <= 0.0f ? (normal - 1) & 3 : (normal + 1) & 3);
+    const auto q = static_cast<Direction>(c <= 0.0f ? (normal + 1) & 3 : (normal - 1) & 3);
+    localSegments = {
+        {a + kBandHalfThickness * n, size, normalDirection},
+        {a - kBandHalfThickness * n, 2.0f * kBandHalfThickness * n, p},
+        {b - kBandHalfThickness * n, -size, static_cast<Direction>((normal - 2) & 3)},
+        {b + kBandHalfThickness * n, -2.0f * kBandHalfThickness * n, q},
+    };
+}
+
+// -- World space --------------------------------------------------------------------------------
+
+ColliderSegment Collider::TransformSegment(const glm::mat4& matrix, const ColliderSegment& segment)
+{
+    const glm::vec2 start(matrix * glm::vec4(segment.start, 0.0f, 1.0f));
+    const glm::vec2 edge(matrix * glm::vec4(segment.edge, 0.0f, 0.0f));
+    const glm::vec2 v = DirectionToVector(segment.facing);
+    // Which side of its edge the facing lay on before the mapping.
+    const bool k = segment.edge.x * v.y - segment.edge.y * v.x < 0.0f;
+    Direction facing;
+    if (edge.x != 0.0f)
+        facing = (edge.x < 0.0f) != k ? Direction::Down : Direction::Up;
+    else
+        facing = (edge.y < 0.0f) != k ? Direction::Right : Direction::Left;
+    return {start, edge, facing};
+}
+
+const std::vector<ColliderSegment>& Collider::GetWorldSegments()
+{
+    if (!dirty)
+        return worldSegments;
+    worldSegments.clear();
+    if (enabled)
+    {
+        // An owner without a Transform (or no owner at all) leaves the outline where it is.
+        glm::mat4 matrix(1.0f);
+        if (owner != nullptr)
+            if (Transform* transform = owner->GetComponent<Transform>())
+            {
+                if (transform->dirty)
+                    transform->RecalculateMatrix();
+                matrix = transform->matrix;
+            }
+        worldSegments.reserve(localSegments.size());
+        for (const ColliderSegment& segment : localSegments)
+            worldSegments.push_back(TransformSegment(matrix, segment));
+    }
+    dirty = false;
+    return worldSegments;
+}
+
+// -- Sweep --------------------------------------------------------------------------------------
+
+bool Collider::SweepTest(Collider& mover, glm::vec2 motion, float& fraction, int32_t& moverSegment,
+                         int32_t& obstacleSegment)
+{
+    const std::vector<ColliderSegment>& obstacleList = GetWorldSegments();
+    if (obstacleList.empty())
+        return false;
+    const std::vector<ColliderSegment>& moverList = mover.GetWorldSegments();
+
+    float best = fraction;
+    bool hit = false;
+    size_t bestObstacle = 0, bestMover = 0;
+    SegmentMeeting bestMeeting;
+    for (size_t i = 0; i < obstacleList.size(); ++i)
+    {
+        const ColliderSegment& obstacle = obstacleList[i];
+        const Direction wanted = OppositeDirection(obstacle.facing);
+        const glm::vec2 e = obstacle.edge;
+        const glm::vec2 n = DirectionToVector(obstacle.facing);
+        // The edge's normal on its blocking side; the motion must go into that face.
+        glm::vec2 p(-e.y, e.x);
+        if (n.y * e.x - e.y * n.x < 0.0f)
+            p = -p;
+        if (!(motion.x * p.x + motion.y * p.y < 0.0f))
+            continue;
+        for (size_t j = 0; j < moverList.size(); ++j)
+        {
+            const ColliderSegment& moving = moverList[j];
+            if (moving.facing != wanted)
+                continue;
+            SegmentMeeting meeting;
+            if (!IntersectSegments(motion * best, moving.edge * kEdgeShrink, e * kEdgeShrink,
+                                   moving.start - obstacle.start, meeting))
+                continue;
+            // Strictly earlier only: among equal fractions the first pair in this order stays.
+            if (best * meeting.fraction < best)
+            {
+                best *= meeting.fraction;
+                hit = true;
+                bestObstacle = i;
+                bestMover = j;
+                bestMeeting = meeting;
+            }
+        }
+    }
+    if (!hit)
+        return false;
+
+    fraction = best;
+    moverSegment = static_cast<int32_t>(bestMover);
+    obstacleSegment = static_cast<int32_t>(bestObstacle);
+
+    CollisionEventData data;
+    data.contact = moverList[bestMover].start + bestMeeting.s * moverList[bestMover].edge;
+    data.mover = mover.GetOwner();
+    data.obstacle = owner;
+    data.fraction = best;
+    data.s = bestMeeting.s;
+    data.u = bestMeeting.u;
+    data.moverSegment = moverSegment;
+    data.obstacleSegment = obstacleSegment;
+    // Handlers run inside the test: nothing below reads the segment lists again.
+    Events::TriggerEvent("Collision occured (instant)", data);
+    if (best > kImpactFraction)
+        Events::TriggerEvent("Collision occured", data);
+    return true;
+}
+
+// -- Members ------------------------------------------------------------------------------------
+
+void Collider::SetSize(glm::vec2 value)
+{
+    size = value;
+    BuildSegments();
+}
+
+void Collider::SetOffset(glm::vec2 value)
+{
+    offset = value;
+    BuildSegments();
+}
+
+void Collider::SetIsOneWay(bool value)
+{
+    oneWay = value;
+    BuildSegments();
+}
+
+void Collider::SetEnabled(bool value)
+{
+    if (value == enabled)
+        return;
+    enabled = value;
+    dirty = true;
+}
+
+const DropDown& Collider::GetLayoutChoice() const
+{
+    ColliderLayoutOptions.selected = layout;
+    return ColliderLayoutOptions;
+}
+
+void Collider::SetLayoutChoice(const DropDown& choice)
+{
+    layout = choice.selected;
+    BuildSegments();
+}
+
+const DropDown& Collider::GetNormalDirChoice() const
+{
+    ColliderNormalDirOptions.selected = static_cast<uint8_t>(normalDirection);
+    return ColliderNormalDirOptions;
+}
+
+void Collider::SetNormalDirChoice(const DropDown& choice)
+{
+    normalDirection = static_cast<Direction>(static_cast<uint8_t>(choice.selected));
+    BuildSegments();
+}
+
+const MemberList& Collider::GetMembers()
+{
+    static NeoMember oneWayMember("IsOneWay", &Collider::GetIsOneWay, &Collider::SetIsOneWay);
+    static NeoMember normalMember("NormalDir", &Collider::GetNormalDirChoice, &Collider::SetNormalDirChoice);
+    static const MemberList list = []
+    {
+        const EditSettings drag{0.1f, 0.0f, EditFlags::Drag};
+        static NeoMember sizeMember("Size", &Collider::GetSize, &Collider::SetSize, drag);
+        static NeoMember offsetMember("Offset", &Collider::GetOffset, &Collider::SetOffset, drag);
+        static NeoMember enabledMember("Enabled", &Collider::IsEnabled, &Collider::SetEnabled);
+        static NeoMember layoutMember("Layout", &Collider::GetLayoutChoice, &Collider::SetLayoutChoice);
+        return MemberList{&sizeMember,    &offsetMember, &oneWayMember,
+                          &enabledMember, &layoutMember, &normalMember};
+    }();
+    const bool line = layout == LineSegment;
+    oneWayMember.visible = line;
+    normalMember.visible = line;
+    return list;
+}
+
+} // namespace VLMEngine

@@ -1,0 +1,119 @@
+#pragma once
+
+// Objects with colliders, documents made from text and event recorders, shared by the gameplay suites.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data/JsonObject.h"
+#include "data/Serialization.h"
+#include "engine/EngineState.h"
+#include "engine/EventSubscription.h"
+#include "engine/Events.h"
+#include "engine/FrameTiming.h"
+#include "gameplay/Collider.h"
+#include "gameplay/CollisionEventData.h"
+#include "objects/GameObject.h"
+#include "objects/GameObjectManager.h"
+#include "objects/Transform.h"
+
+namespace GameplayTest
+{
+
+using namespace VLMEngine;
+
+// An object with a Transform at `position` and a rectangle collider of `size` around it.
+inline GameObject* MakeBox(const std::string& name, glm::vec2 position, glm::vec2 size,
+                           ObjectState state = ObjectState::Active)
+{
+    auto* object = new GameObject(state);
+    object->name = name;
+    object->AddComponent(new Transform());
+    auto* collider = new Collider();
+    object->AddComponent(collider);
+    collider->size = size;
+    collider->layout = Collider::Rectangle;
+    collider->BuildSegments();
+    object->SetPosition(position);
+    return object;
+}
+
+// An object with a Transform at `position` and a line collider.
+inline GameObject* MakeLine(const std::string& name, glm::vec2 position, glm::vec2 size, Direction normal,
+                            bool oneWay)
+{
+    auto* object = new GameObject(ObjectState::Active);
+    object->name = name;
+    object->AddComponent(new Transform());
+    auto* collider = new Collider();
+    object->AddComponent(collider);
+    collider->BuildLineSegment(size, {0.0f, 0.0f}, normal, oneWay);
+    object->SetPosition(position);
+    return object;
+}
+
+inline Collider* ColliderOf(const GameObject* object)
+{
+    return object->GetComponent<Collider>();
+}
+
+// The root object of a document parsed from `text`, cached under a name of its own.
+inline JsonObject Document(const std::string& text)
+{
+    static int serial = 0;
+    const std::string path = "gameplay-test-document-" + std::to_string(++serial) + ".json";
+    std::string error;
+    if (Serialization::ParseDocument(path, text, &error) == nullptr)
+        ADD_FAILURE() << error;
+    return JsonObject(path, 0);
+}
+
+// Records every post of one event whose payload is a CollisionEventData.
+struct CollisionRecorder
+{
+    explicit CollisionRecorder(const std::string& name) : subscription(name, this, &CollisionRecorder::On) {}
+    void On(const EventData& event) { hits.push_back(*static_cast<CollisionEventData*>(event.data)); }
+    std::vector<CollisionEventData> hits;
+    EventSubscription subscription;
+};
+
+// Counts the posts of one event and keeps the payload pointers (valid only during the post).
+struct EventCounter
+{
+    explicit EventCounter(const std::string& name) : subscription(name, this, &EventCounter::On) {}
+    void On(const EventData& event)
+    {
+        ++count;
+        payloads.push_back(event.data);
+    }
+    int count = 0;
+    std::vector<void*> payloads;
+    EventSubscription subscription;
+};
+
+// A live event registry, empty stores and the game unpaused, before and after every test.
+class GameplayFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        events.Init();
+        EngineState::paused = false;
+        FrameTiming::dt = 0.0f;
+    }
+    void TearDown() override
+    {
+        GameObjectManager::ClearObjects(ObjectState::Active);
+        GameObjectManager::ClearObjects(ObjectState::Archetype);
+        GameObjectManager::ClearObjects(ObjectState::Inactive);
+        EngineState::paused = false;
+        events.Shutdown();
+    }
+
+    Events events;
+};
+
+} // namespace GameplayTest

@@ -1,0 +1,331 @@
+// The first level as shipped, played by the shipped player: every surface has an outline, no two
+// grounds meet at one height, and the moves of the level's route work with the player's own values.
+// The route is driven by positions, not by time, so every run sees the same frames.
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PlayerRig.h"
+#include "data/JsonObject.h"
+#include "render/MeshManager.h"
+#include "render/ShaderManager.h"
+#include "render/SpriteSourceManager.h"
+#include "render/TextureManager.h"
+#include "tests/support/EngineHarness.h"
+
+using namespace VLMEngine;
+using namespace GameplayTest;
+
+namespace
+{
+constexpr float kFrame = 0.016f; // the frame cap's frame time
+const char* const kScene = "..\\Resources\\Data\\SceneData\\Section1_Test.json";
+
+class FirstLevel : public PlayerRig
+{
+protected:
+    void SetUp() override
+    {
+        engine = std::make_unique<Testing::EngineHarness>();
+        engine->Add(std::make_unique<MeshManager>());
+        engine->Add(std::make_unique<ShaderManager>());
+        engine->Add(std::make_unique<TextureManager>());
+        engine->Add(std::make_unique<SpriteSourceManager>());
+        PlayerRig::SetUp();
+        objects.Init(); // the component types and the shipped archetypes
+        GameObjectManager::ReadObjects(
+            JsonObject(kScene, 0).GetObject("Section1_Test").GetObject("GameObjects"), ObjectState::Active);
+        playerObject = GameObjectManager::FindObject("Player");
+        ASSERT_NE(playerObject, nullptr);
+        player = playerObject->GetComponent<Player>();
+        ASSERT_NE(player, nullptr);
+    }
+    void TearDown() override
+    {
+        objects.Shutdown();
+        PlayerRig::TearDown();
+        engine.reset();
+    }
+
+    void Step(int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+            objects.Update(kFrame);
+    }
+    // Frames until `done` holds; false when `limit` frames were not enough.
+    bool StepUntil(const std::function<bool()>& done, int limit = 600)
+    {
+        for (int frame = 0; frame < limit; ++frame)
+        {
+            if (done())
+                return true;
+            Step();
+        }
+        return done();
+    }
+    // The player at rest at `position`, standing after a few frames.
+    void StartAt(glm::vec2 position)
+    {
+        player->MoveTo(position);
+        player->standingSurface = nullptr;
+        ASSERT_TRUE(StepUntil([&] { return player->standingSurface != nullptr; }, 120));
+        Step();
+        Step();
+    }
+    std::string StandingOn() const
+    {
+        return player->standingSurface != nullptr ? player->standingSurface->GetOwner()->name : "";
+    }
+
+    // One jump of a route: hold `key` toward the next surface, jump (held until landing) at `jumpAt`,
+    // let the key go past `stopAt`; the leg ends standing on `to`.
+    struct Leg
+    {
+        int32_t key;
+        float jumpAt;
+        float stopAt;
+        const char* to;
+    };
+    void RunLegs(const std::vector<Leg>& legs)
+    {
+        for (const Leg& leg : legs)
+        {
+            SCOPED_TRACE(leg.to);
+            Press(leg.key);
+            const bool left = leg.key == kKeyA;
+            ASSERT_TRUE(
+                StepUntil([&] { return left ? Position().x <= leg.jumpAt : Position().x >= leg.jumpAt; }));
+            Press(kKeyW);
+            bool airborne = false;
+            ASSERT_TRUE(StepUntil(
+                [&]
+                {
+                    if (left ? Position().x <= leg.stopAt : Position().x >= leg.stopAt)
+                        Release(leg.key);
+                    airborne = airborne || StandingOn().empty();
+                    return airborne && !StandingOn().empty();
+                }));
+            Release(kKeyW);
+            Release(leg.key);
+            Step(5);
+            ASSERT_EQ(StandingOn(), leg.to);
+        }
+    }
+
+    std::unique_ptr<Testing::EngineHarness> engine;
+    GameObjectManager objects;
+};
+
+// Up-facing world segments of the level's surfaces.
+struct Top
+{
+    std::string name;
+    float left, right, y;
+};
+std::vector<Top> Tops()
+{
+    std::vector<Top> tops;
+    auto range = GameObjectManager::sceneObjects.equal_range(1);
+    for (auto entry = range.first; entry != range.second; ++entry)
+        if (Collider* collider = entry->second->GetComponent<Collider>())
+            for (const ColliderSegment& segment : collider->GetWorldSegments())
+                if (segment.facing == Direction::Up && segment.edge.y == 0.0f)
+                    tops.push_back(
+                        {entry->second->name, std::min(segment.start.x, segment.start.x + segment.edge.x),
+                         std::max(segment.start.x, segment.start.x + segment.edge.x), segment.start.y});
+    return tops;
+}
+} // namespace
+
+TEST_F(FirstLevel, EverySurfaceHasASolidOutlineWithoutZeroLengthEdges)
+{
+    int surfaces = 0;
+    auto range = GameObjectManager::sceneObjects.equal_range(1);
+    for (auto entry = range.first; entry != range.second; ++entry)
+    {
+        GameObject* object = entry->second;
+        SCOPED_TRACE(object->name);
+        ++surfaces;
+        Collider* collider = object->GetComponent<Collider>();
+        ASSERT_NE(collider, nullptr);
+        EXPECT_NE(object->GetComponent<Solid>(), nullptr);
+        ASSERT_FALSE(collider->GetWorldSegments().empty());
+        for (const ColliderSegment& segment : collider->GetWorldSegments())
+            EXPECT_GT(std::hypot(segment.edge.x, segment.edge.y), 1.0f);
+    }
+    EXPECT_GE(surfaces, 25);
+    EXPECT_EQ(playerObject->layer, 0);
+}
+
+// Where two tops at one height meet or overlap, a player walking across them is handed from one to
+// the other (posting "Landed" each time), or, where they merely meet, may sink through the seam.
+TEST_F(FirstLevel, NoTwoTopsMeetAtTheSameHeight)
+{
+    const std::vector<Top> tops = Tops();
+    for (size_t i = 0; i < tops.size(); ++i)
+        for (size_t j = i + 1; j < tops.size(); ++j)
+        {
+            const Top& a = tops[i];
+            const Top& b = tops[j];
+            if (std::abs(a.y - b.y) < 1.0f && a.left <= b.right + 1.0f && b.left <= a.right + 1.0f)
+                ADD_FAILURE() << a.name << " and " << b.name << " meet at y " << a.y;
+        }
+}
+
+TEST_F(FirstLevel, TheStartRunsIntoTheRightWallAndRunsUpIt)
+{
+    EventCounter wallRun("StartWallRun");
+    StartAt({0.0f, -252.0f});
+    EXPECT_EQ(StandingOn(), "GroundPlatformCollision1");
+    Press(kKeyD);
+    ASSERT_TRUE(StepUntil([&] { return wallRun.count > 0; }));
+    EXPECT_EQ(Position().x, 960.0f - 16.0f);
+    const float start = Position().y;
+    Step(10);
+    EXPECT_GT(Position().y, start + 50.0f);
+    EXPECT_EQ(StandingOn(), "WallRightCollision");
+}
+
+TEST_F(FirstLevel, TheSlopeLeadsUpUnderTheCeilingToTheRaisedBlock)
+{
+    StartAt({1250.0f, -252.0f});
+    // Under the low ceiling (its bottom at y -112) a held jump, which would rise some 270, meets it
+    // with the head.
+    Press(kKeyW);
+    float highest = Position().y;
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        Step();
+        highest = std::max(highest, Position().y);
+    }
+    Release(kKeyW);
+    EXPECT_NEAR(highest + 32.0f, -112.0f, 0.5f);
+    StepUntil([&] { return !StandingOn().empty(); });
+    Press(kKeyD);
+    ASSERT_TRUE(StepUntil([&] { return StandingOn() == "SlopePlatformB"; }));
+    ASSERT_TRUE(StepUntil([&] { return StandingOn() == "GroundPlatformB3"; }));
+    EXPECT_NEAR(Position().y, -156.0f + 32.0f, 1e-2f);
+}
+
+// The way up the first screen: its platforms one after the other, then over the right wall.
+TEST_F(FirstLevel, TheFirstScreenIsClimbedByItsPlatformsAndLeftOverTheRightWall)
+{
+    StartAt({0.0f, -252.0f});
+    RunLegs({
+        {kKeyA, -300.0f, -480.0f, "Platform1Collision"},
+        {kKeyD, -420.0f, -180.0f, "PlatformSmall2Collision"},
+        {kKeyD, -120.0f, 260.0f, "Platform3Collision"},
+        {kKeyD, 380.0f, 380.0f, "PlatformLong4Collision"},
+        {kKeyD, 860.0f, 1060.0f, "GroundPlatformCollision1"},
+    });
+    EXPECT_GT(Position().x, 1024.0f);
+}
+
+TEST_F(FirstLevel, TheTopIsCrossedByWayOfThePlaceOfTheMovingPlatform)
+{
+    StartAt({3600.0f, 752.0f});
+    ASSERT_EQ(StandingOn(), "TopPlatform1");
+    RunLegs({
+        {kKeyD, 3925.0f, 4300.0f, "MovingPlatform1"},
+        {kKeyD, 4395.0f, 4780.0f, "ExitPlatform"},
+    });
+}
+
+TEST_F(FirstLevel, WhoFallsIntoThePitClimbsOutByItsLedgesAndItsWall)
+{
+    StartAt({2300.0f, -840.0f});
+    ASSERT_EQ(StandingOn(), "GroundPlatformPitCollision");
+    RunLegs({
+        {kKeyD, 2330.0f, 2330.0f, "PitPlatform1"},
+        {kKeyD, 2460.0f, 2520.0f, "PitPlatform2"},
+    });
+    // Into the right wall with a jump, up it by a wall run, and over its top onto the ground.
+    Press(kKeyD);
+    ASSERT_TRUE(StepUntil([&] { return Position().x >= 2600.0f; }));
+    Press(kKeyW);
+    ASSERT_TRUE(StepUntil([&] { return StandingOn() == "GroundPlatformCollisionC"; }, 300));
+}
+
+TEST_F(FirstLevel, WhoFallsFromTheTopClimbsBackByTheSteps)
+{
+    StartAt({4000.0f, -124.0f});
+    ASSERT_EQ(StandingOn(), "GroundPlatformCollisionC");
+    RunLegs({
+        {kKeyA, 3990.0f, 3900.0f, "StepPlatform1"},
+        {kKeyD, 3960.0f, 4200.0f, "StepPlatform2"},
+        {kKeyA, 4150.0f, 3960.0f, "StepPlatform3"},
+        {kKeyA, 3900.0f, 3900.0f, "TopPlatform1"},
+    });
+}
+
+struct GapCase
+{
+    const char* name;
+    bool dash;
+    bool crosses;
+};
+
+class TheGap : public FirstLevel, public testing::WithParamInterface<GapCase>
+{
+};
+
+TEST_P(TheGap, IsCrossedOnlyWithADash)
+{
+    const GapCase& c = GetParam();
+    StartAt({1900.0f, -124.0f});
+    Press(kKeyD);
+    // Jump at the edge, dash at the top of the jump.
+    ASSERT_TRUE(StepUntil([&] { return Position().x >= 2215.0f; }));
+    Press(kKeyW);
+    ASSERT_TRUE(StepUntil([&] { return player->standingSurface == nullptr && player->velocity.y < 300.0f; }));
+    if (c.dash)
+        Press(kKeyPeriod);
+    Step(3);
+    Release(kKeyPeriod);
+    Release(kKeyW);
+    // The first surface it comes down on.
+    StepUntil([&] { return !StandingOn().empty(); });
+    if (c.crosses)
+    {
+        EXPECT_EQ(StandingOn(), "GroundPlatformCollisionC");
+        EXPECT_NEAR(Position().y, -156.0f + 32.0f, 1e-2f);
+    }
+    else
+    {
+        EXPECT_NE(StandingOn(), "GroundPlatformCollisionC");
+        EXPECT_LT(Position().y, -156.0f + 32.0f);
+    }
+}
+
+const GapCase kGap[] = {{"Jumping", false, false}, {"JumpingAndDashing", true, true}};
+INSTANTIATE_TEST_SUITE_P(Gap, TheGap, testing::ValuesIn(kGap),
+                         [](const testing::TestParamInfo<GapCase>& info) { return info.param.name; });
+
+TEST_F(FirstLevel, TheShaftIsClimbedByWallRunsAndWallJumps)
+{
+    StartAt({3300.0f, -124.0f});
+    EventCounter wallRuns("StartWallRun");
+    // Into the right wall; near the end of each run, jump off toward the other wall and push into it.
+    int32_t key = kKeyD;
+    Press(key);
+    for (int climb = 0; climb < 4; ++climb)
+    {
+        SCOPED_TRACE("climb " + std::to_string(climb));
+        ASSERT_TRUE(StepUntil([&] { return wallRuns.count > climb; }));
+        ASSERT_TRUE(StepUntil([&] { return player->wallRunTimer < 0.1f; }));
+        Press(kKeyW);
+        Step();
+        Release(kKeyW);
+        Release(key);
+        key = key == kKeyD ? kKeyA : kKeyD;
+        Press(key);
+    }
+    // From the left wall the last jump goes right, over the right wall onto the top ledge.
+    ASSERT_TRUE(StepUntil([&] { return StandingOn() == "TopPlatform1"; }));
+    EXPECT_NEAR(Position().y, 720.0f + 32.0f, 1e-2f);
+}

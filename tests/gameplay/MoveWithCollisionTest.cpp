@@ -1,0 +1,236 @@
+// The player's chained swept move: its step limit, the work list, one-way lines, and surfaces that
+// move into the player or carry it.
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PlayerRig.h"
+#include "gameplay/MovementBehavior.h"
+
+using namespace VLMEngine;
+using namespace GameplayTest;
+
+namespace
+{
+const PlayerValues kValues;
+
+// A collidable that sends the player back the way it came with what is left of the move, and counts
+// its hits.
+class Bouncer : public PlayerCollidable
+{
+public:
+    Bouncer() : PlayerCollidable(ComponentTypeName<Bouncer>()) {}
+    Bouncer* Clone() const override { return new Bouncer(*this); }
+    bool OnPlayerCollision(Player*, glm::vec2* remaining, WorkList& workList, int32_t) override
+    {
+        ++hits;
+        if (pushed.empty())
+            workList.push_back(-*remaining);
+        for (const glm::vec2& motion : pushed)
+            workList.push_back(motion);
+        return false;
+    }
+    void Move(glm::vec2 delta) override { owner->position += delta; }
+    int hits = 0;
+    std::vector<glm::vec2> pushed; // pushed in this order instead of the bounce, when not empty
+};
+
+GameObject* AddBouncer(const std::string& name, glm::vec2 center, glm::vec2 size)
+{
+    GameObject* object = MakeBox(name, center, size);
+    object->AddComponent(new Bouncer());
+    GameObjectManager::AddObject(object);
+    return object;
+}
+
+// Moves its object at a fixed velocity, through GameObject::Move, and reports that velocity.
+class Conveyor : public MovementBehavior
+{
+public:
+    explicit Conveyor(glm::vec2 velocity = {0, 0})
+        : MovementBehavior(ComponentTypeName<Conveyor>()), velocity(velocity)
+    {
+    }
+    Conveyor* Clone() const override { return new Conveyor(*this); }
+    void GetVelocity(glm::vec2& out) const override { out = velocity; }
+    void Update(float dt) override { owner->Move(dt * velocity); }
+    glm::vec2 velocity;
+};
+} // namespace
+
+// -- The chain of steps -------------------------------------------------------------------------
+
+// A corridor 4 wider than the player between two bouncers. A move of 20 to the right: 2 to the right
+// wall (0.1 of it), 18 back: 4 to the left wall, 14 forth: 4, 10 back: 4, 6 forth: 4, leaving 2 to go
+// back. That sixth motion is dropped, so the player stays touching the right wall.
+TEST_F(PlayerRig, AMoveTakesAtMostFiveStepsAndDropsTheSixth)
+{
+    GameObject* left = AddBouncer("Left", {-16.0f - 2.0f - 50.0f, 0.0f}, {100.0f, 200.0f});
+    GameObject* right = AddBouncer("Right", {16.0f + 2.0f + 50.0f, 0.0f}, {100.0f, 200.0f});
+    AddPlayer({0.0f, 0.0f});
+    player->MoveWithCollision({20.0f, 0.0f}, true, nullptr);
+    EXPECT_EQ(left->GetComponent<Bouncer>()->hits + right->GetComponent<Bouncer>()->hits, 5);
+    EXPECT_EQ(right->GetComponent<Bouncer>()->hits, 3);
+    EXPECT_NEAR(Position().x, 2.0f, 1e-4f);
+    EXPECT_EQ(Position().y, 0.0f);
+}
+
+TEST_F(PlayerRig, AZeroMotionOnTopOfTheWorkListEndsTheMoveAtOnce)
+{
+    // The wall pushes (0, 5) and then (0, 0): the move ends without the (0, 5).
+    GameObject* wall = AddBouncer("Wall", {16.0f + 2.0f + 50.0f, 0.0f}, {100.0f, 200.0f});
+    wall->GetComponent<Bouncer>()->pushed = {{0.0f, 5.0f}, {0.0f, 0.0f}};
+    AddPlayer({0.0f, 0.0f});
+    player->MoveWithCollision({2.0f, 0.0f}, true, nullptr); // reaches the wall exactly: no hit
+    EXPECT_EQ(wall->GetComponent<Bouncer>()->hits, 0);
+    player->MoveWithCollision({1.0f, 0.0f}, true, nullptr); // touching: hit at 0, nothing left
+    EXPECT_EQ(wall->GetComponent<Bouncer>()->hits, 1);
+    EXPECT_EQ(Position(), glm::vec2(2.0f, 0.0f));
+}
+
+TEST_F(PlayerRig, TheEarliestHitOfAStepWinsAndTheLaterObstacleOnlyWhenStrictlyEarlier)
+{
+    // Two floors, the lower one stored first: falling 10 meets the upper one (2 below) first.
+    GameObject* lower = AddSolid("Lower", {0.0f, -55.0f}, {400.0f, 100.0f}); // top -5
+    GameObject* upper = AddSolid("Upper", {0.0f, -52.0f}, {400.0f, 100.0f}); // top -2
+    AddPlayer({0.0f, 32.0f});
+    CollisionRecorder instant("Collision occured (instant)");
+    player->MoveWithCollision({0.0f, -10.0f}, true, nullptr);
+    EXPECT_EQ(player->standingSurface, SolidOf(upper));
+    EXPECT_NEAR(Position().y, 30.0f, 1e-4f);
+    // The lower floor posted its hit first (it was tested first), then the earlier one improved it.
+    ASSERT_EQ(instant.hits.size(), 2u);
+    EXPECT_EQ(instant.hits[0].obstacle, lower);
+    EXPECT_EQ(instant.hits[1].obstacle, upper);
+}
+
+TEST_F(PlayerRig, WithoutAColliderThePlayerMovesFreely)
+{
+    AddFloor();
+    AddPlayer({0.0f, 100.0f});
+    playerObject->RemoveComponent(playerObject->GetComponent<Collider>());
+    player->MoveWithCollision({3.0f, -500.0f}, true, nullptr);
+    EXPECT_EQ(Position(), glm::vec2(3.0f, -400.0f));
+}
+
+// -- One-way lines ------------------------------------------------------------------------------
+
+namespace
+{
+GameObject* AddLineSolid(const std::string& name, glm::vec2 center, float width, bool oneWay)
+{
+    GameObject* object = MakeLine(name, center, {width, 0.0f}, Direction::Up, oneWay);
+    object->AddComponent(new Solid());
+    GameObjectManager::AddObject(object);
+    return object;
+}
+} // namespace
+
+TEST_F(PlayerRig, AOneWayLineLetsThePlayerUpThroughAndCatchesItFromAbove)
+{
+    GameObject* line = AddLineSolid("Ledge", {0.0f, 200.0f}, 400.0f, true);
+    AddPlayer({0.0f, 100.0f}); // top at 132, under the line
+    player->velocity.y = kValues.jumpSpeed;
+    EventCounter landed("Landed");
+    float top = Position().y;
+    for (int frame = 0; frame < 120 && player->standingSurface == nullptr; ++frame)
+    {
+        Frame();
+        top = std::max(top, Position().y);
+    }
+    EXPECT_GT(top - 32.0f, 200.0f) << "rose through the line";
+    EXPECT_EQ(player->standingSurface, SolidOf(line));
+    EXPECT_NEAR(Position().y, 232.0f, 1e-3f);
+    EXPECT_EQ(landed.count, 1);
+}
+
+TEST_F(PlayerRig, ATwoWayLineStopsAJumpFromBelow)
+{
+    // The band's lower face is 0.1 under the line. The head bumps it: the vertical speed is gone, the
+    // player does not stand, and falls back.
+    AddLineSolid("Bar", {0.0f, 200.0f}, 400.0f, false);
+    AddPlayer({0.0f, 100.0f});
+    player->velocity.y = kValues.jumpSpeed;
+    player->jumpHoldTimer = 1.0f;
+    player->wallRunTimer = -1.0f;
+    float top = Position().y;
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        Frame();
+        top = std::max(top, Position().y);
+    }
+    EXPECT_NEAR(top + 32.0f, 199.9f, 1e-3f);
+    EXPECT_EQ(player->standingSurface, nullptr);
+    EXPECT_LT(Position().y, top);
+    EXPECT_EQ(player->wallRunTimer, 0.0f) << "a bump on the head readies the wall run again";
+}
+
+// -- Surfaces that move -------------------------------------------------------------------------
+
+TEST_F(PlayerRig, APlatformRisingIntoThePlayerPushesItUpAndCarriesIt)
+{
+    // The platform's top is 5 under the player's bottom; it rises by 20 through GameObject::Move: it
+    // meets the player after a quarter and pushes it by the other 15, then stands it on itself.
+    GameObject* platform = AddSolid("Platform", {0.0f, -50.0f}, {200.0f, 100.0f}); // top 0
+    AddPlayer({0.0f, 37.0f});
+    platform->Move({0.0f, 20.0f});
+    EXPECT_EQ(platform->position, glm::vec2(0.0f, -30.0f));
+    EXPECT_NEAR(Position().y, 37.0f + 15.0f, 1e-4f);
+    EXPECT_EQ(player->standingSurface, SolidOf(platform));
+    EXPECT_EQ(player->lastSurface, SolidOf(platform));
+    EXPECT_EQ(player->standingSegment, 1);
+}
+
+TEST_F(PlayerRig, APlatformComingDownOntoTheHeadPushesWithoutStanding)
+{
+    GameObject* platform = AddSolid("Crusher", {0.0f, 32.0f + 5.0f + 50.0f}, {200.0f, 100.0f}); // bottom 37
+    AddPlayer({0.0f, 0.0f});                                                                    // top at 32
+    platform->Move({0.0f, -20.0f});
+    EXPECT_NEAR(Position().y, -15.0f, 1e-4f);
+    EXPECT_EQ(player->standingSurface, nullptr);
+}
+
+TEST_F(PlayerRig, AMovingPlatformCarriesTheStandingPlayer)
+{
+    GameObject* platform = AddSolid("Platform", {0.0f, -50.0f}, {400.0f, 100.0f});
+    platform->AddComponent(new Conveyor({64.0f, 0.0f}));
+    AddPlayer({0.0f, 32.0f});
+    Settle();
+    const glm::vec2 start = Position();
+    const glm::vec2 platformStart = platform->position;
+    Frame(10);
+    // Both go 64 x dt = 1 per frame: the player by the carry, the platform by its behaviour.
+    EXPECT_NEAR(Position().x - start.x, 10.0f, 1e-3f);
+    EXPECT_NEAR(platform->position.x - platformStart.x, 10.0f, 1e-3f);
+    EXPECT_NEAR(Position().y, 32.0f, 1e-3f);
+    EXPECT_EQ(player->standingSurface, SolidOf(platform));
+}
+
+TEST_F(PlayerRig, OnlyTheFirstMovementBehaviourOfAPlatformCarries)
+{
+    GameObject* platform = AddSolid("Platform", {0.0f, -50.0f}, {400.0f, 100.0f});
+    auto* first = new Conveyor({0.0f, 0.0f});
+    auto* second = new Conveyor({64.0f, 0.0f});
+    platform->AddComponent(first);
+    platform->AddComponent(second);
+    AddPlayer({0.0f, 32.0f});
+    Settle();
+    const glm::vec2 start = Position();
+    const float platformStart = platform->position.x;
+    Frame(10);
+    // The first reports (0, 0): the player is not carried, though the second moves the platform.
+    EXPECT_EQ(Position(), start);
+    EXPECT_NEAR(platform->position.x - platformStart, 10.0f, 1e-3f);
+}
+
+TEST_F(PlayerRig, ARisingPlatformCarriesThePlayerUp)
+{
+    GameObject* platform = AddSolid("Lift", {0.0f, -50.0f}, {400.0f, 100.0f});
+    platform->AddComponent(new Conveyor({0.0f, 64.0f}));
+    AddPlayer({0.0f, 32.0f});
+    Frame(12);
+    EXPECT_NEAR(Position().y - 32.0f, platform->position.y + 50.0f, 1e-3f);
+    EXPECT_EQ(player->standingSurface, SolidOf(platform));
+    EXPECT_GT(platform->position.y, -50.0f + 10.0f);
+}
