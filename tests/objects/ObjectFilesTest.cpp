@@ -14,9 +14,11 @@
 #include "data/Serialization.h"
 #include "objects/ComponentRegistry.h"
 #include "render/CoordinateSpaces.h"
+#include "tests/support/TestDocument.h"
 
 using namespace VLMEngine;
 using namespace ObjectTest;
+using VLMEngine::Testing::Document;
 
 namespace
 {
@@ -138,17 +140,6 @@ protected:
         GameObjectManager::componentLoaders = savedLoaders;
         GameObjectManager::componentNames = savedNames;
         GameObjectManager::componentFactories = savedFactories;
-    }
-
-    // The root object of a document parsed from `text`.
-    static JsonObject Document(const std::string& text)
-    {
-        static int serial = 0;
-        const std::string path = "test-document-" + std::to_string(++serial) + ".json";
-        std::string error;
-        if (Serialization::ParseDocument(path, text, &error) == nullptr)
-            ADD_FAILURE() << error;
-        return JsonObject(path, 0);
     }
 
     static void ReadArchetypes(const std::string& text)
