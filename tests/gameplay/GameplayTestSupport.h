@@ -19,6 +19,7 @@
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/Transform.h"
+#include "tests/support/EventCounter.h"
 #include "tests/support/StoreFixture.h"
 #include "tests/support/TestDocument.h"
 
@@ -73,19 +74,7 @@ struct CollisionRecorder
     EventSubscription subscription;
 };
 
-// Counts the posts of one event and keeps the payload pointers (valid only during the post).
-struct EventCounter
-{
-    explicit EventCounter(const std::string& name) : subscription(name, this, &EventCounter::On) {}
-    void On(const EventData& event)
-    {
-        ++count;
-        payloads.push_back(event.data);
-    }
-    int count = 0;
-    std::vector<void*> payloads;
-    EventSubscription subscription;
-};
+using VLMEngine::Testing::EventCounter;
 
 // A live event registry, empty stores and the game unpaused, before and after every test.
 using GameplayFixture = VLMEngine::Testing::StoreFixture;
