@@ -31,6 +31,32 @@ std::string InfoLog(GLuint object, GetIv getIv, GetLog getLog)
 
 const std::string rule(70, '-');
 
+// Prints a table of the program's active attributes or uniforms: where each one is, then its name.
+// Attributes and uniforms are queried alike; only the enums and the two query functions differ.
+template <typename GetActive, typename GetLocation>
+void PrintActive(GLuint program, GLenum maxLengthQuery, GLenum countQuery, const char* heading,
+                 GetActive getActive, GetLocation getLocation)
+{
+    GLint maxLength = 0;
+    GLint count = 0;
+    glGetProgramiv(program, maxLengthQuery, &maxLength);
+    glGetProgramiv(program, countQuery, &count);
+    std::string name(static_cast<size_t>(maxLength > 0 ? maxLength : 1), '\0');
+
+    std::cout << heading << "\t|\tName\n" << rule << "\n";
+    for (GLint i = 0; i < count; ++i)
+    {
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        getActive(program, static_cast<GLuint>(i), static_cast<GLsizei>(name.size()), &length, &size, &type,
+                  name.data());
+        const std::string active(name.data(), static_cast<size_t>(length));
+        std::cout << getLocation(program, active.c_str()) << "\t\t" << active << "\n";
+    }
+    std::cout << rule << std::endl;
+}
+
 } // namespace
 
 // -----------------------------------------------------------------------------------------------
@@ -203,46 +229,14 @@ void ShaderProgram::Use() const
 
 void ShaderProgram::PrintActiveAttributes() const
 {
-    GLint maxLength = 0;
-    GLint count = 0;
-    glGetProgramiv(handle, GL_ACTIVE_ATTRIBUTE_MAX_LENGTH, &maxLength);
-    glGetProgramiv(handle, GL_ACTIVE_ATTRIBUTES, &count);
-    std::string name(static_cast<size_t>(maxLength > 0 ? maxLength : 1), '\0');
-
-    std::cout << "Index\t|\tName\n" << rule << "\n";
-    for (GLint i = 0; i < count; ++i)
-    {
-        GLsizei length = 0;
-        GLint size = 0;
-        GLenum type = 0;
-        glGetActiveAttrib(handle, static_cast<GLuint>(i), static_cast<GLsizei>(name.size()), &length, &size,
-                          &type, name.data());
-        const std::string attribute(name.data(), static_cast<size_t>(length));
-        std::cout << glGetAttribLocation(handle, attribute.c_str()) << "\t\t" << attribute << "\n";
-    }
-    std::cout << rule << "\n";
+    PrintActive(handle, GL_ACTIVE_ATTRIBUTE_MAX_LENGTH, GL_ACTIVE_ATTRIBUTES, "Index", glGetActiveAttrib,
+                glGetAttribLocation);
 }
 
 void ShaderProgram::PrintActiveUniforms() const
 {
-    GLint maxLength = 0;
-    GLint count = 0;
-    glGetProgramiv(handle, GL_ACTIVE_UNIFORM_MAX_LENGTH, &maxLength);
-    glGetProgramiv(handle, GL_ACTIVE_UNIFORMS, &count);
-    std::string name(static_cast<size_t>(maxLength > 0 ? maxLength : 1), '\0');
-
-    std::cout << "Location\t|\tName\n" << rule << "\n";
-    for (GLint i = 0; i < count; ++i)
-    {
-        GLsizei length = 0;
-        GLint size = 0;
-        GLenum type = 0;
-        glGetActiveUniform(handle, static_cast<GLuint>(i), static_cast<GLsizei>(name.size()), &length, &size,
-                           &type, name.data());
-        const std::string uniform(name.data(), static_cast<size_t>(length));
-        std::cout << glGetUniformLocation(handle, uniform.c_str()) << "\t\t" << uniform << "\n";
-    }
-    std::cout << rule << std::endl;
+    PrintActive(handle, GL_ACTIVE_UNIFORM_MAX_LENGTH, GL_ACTIVE_UNIFORMS, "Location", glGetActiveUniform,
+                glGetUniformLocation);
 }
 
 } // namespace VLMEngine

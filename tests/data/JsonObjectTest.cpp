@@ -14,8 +14,10 @@
 #include "DataTestSupport.h"
 #include "data/JsonObject.h"
 #include "data/Serialization.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace VLMEngine;
+using VLMEngine::Testing::ErrorOf;
 
 namespace
 {
@@ -48,20 +50,6 @@ protected:
     static constexpr const char* kPath = "..\\Resources\\Data\\Fixture.json";
     JsonObject json;
 };
-
-std::string ErrorOf(const std::function<void()>& operation)
-{
-    try
-    {
-        operation();
-    }
-    catch (const std::runtime_error& error)
-    {
-        return error.what();
-    }
-    return "(no error)";
-}
-
 } // namespace
 
 TEST_F(JsonObjectTest, MembersOfTheWrongFormRaiseTheirMismatchAndChangeNothing)
@@ -113,7 +101,7 @@ TEST_F(JsonObjectTest, MembersOfTheWrongFormRaiseTheirMismatchAndChangeNothing)
     const std::string before = Printed();
     for (const Case& c : cases)
     {
-        EXPECT_EQ(ErrorOf(c.operation), c.message) << c.what;
+        EXPECT_EQ(ErrorOf<std::runtime_error>(c.operation), c.message) << c.what;
         EXPECT_EQ(Printed(), before) << c.what;
     }
 }
@@ -146,7 +134,7 @@ TEST_F(JsonObjectTest, WithoutAnObjectEveryOperationSaysSo)
             {[&] { none.AddObject("A"); }, "No object to add to!"},
         };
         for (const auto& c : cases)
-            EXPECT_EQ(ErrorOf(c.operation), c.message) << none.name;
+            EXPECT_EQ(ErrorOf<std::runtime_error>(c.operation), c.message) << none.name;
     }
 }
 

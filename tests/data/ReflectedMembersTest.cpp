@@ -17,8 +17,10 @@
 #include "data/MemberList.h"
 #include "data/NeoMember.h"
 #include "data/Serialization.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace VLMEngine;
+using VLMEngine::Testing::ErrorOf;
 
 namespace
 {
@@ -145,20 +147,6 @@ ModifiableMemberInternal* Member(const std::string& name)
     ADD_FAILURE() << "no member " << name;
     return nullptr;
 }
-
-std::string ErrorOf(const std::function<void()>& operation)
-{
-    try
-    {
-        operation();
-    }
-    catch (const std::exception& error)
-    {
-        return error.what();
-    }
-    return "(no error)";
-}
-
 class ReflectedMembersTest : public testing::Test
 {
 protected:

@@ -13,29 +13,16 @@
 #include "engine/Sound.h"
 #include "objects/SceneManager.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/EventCounter.h"
 #include "tests/support/WindowSystemClient.h"
 
 using namespace VLMEngine;
 using VLMEngine::Testing::EngineHarness;
+using VLMEngine::Testing::EventCounter;
 using VLMEngine::Testing::WindowSystemClient;
 
 namespace
 {
-
-class EventCounter
-{
-public:
-    explicit EventCounter(const std::string& name)
-        : handle(Events::Subscribe(name, &EventCounter::Count, this))
-    {
-    }
-    ~EventCounter() { Events::Unsubscribe(handle); }
-    int count = 0;
-
-private:
-    static void Count(const EventData&, EventCounter* self) { ++self->count; }
-    EventHandle handle;
-};
 
 bool QuitRequested()
 {

@@ -19,36 +19,16 @@
 #include "engine/Sound.h"
 #include "objects/SceneManager.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/EventCounter.h"
 #include "tests/support/WindowSystemClient.h"
 
 using namespace VLMEngine;
 using VLMEngine::Testing::EngineHarness;
+using VLMEngine::Testing::EventCounter;
 using VLMEngine::Testing::WindowSystemClient;
 
 namespace
 {
-
-// Counts the posts of one event while it lives.
-class EventCounter
-{
-public:
-    explicit EventCounter(const std::string& name)
-        : handle(Events::Subscribe(name, &EventCounter::Count, this))
-    {
-    }
-    ~EventCounter() { Events::Unsubscribe(handle); }
-
-    int count = 0;
-    void* lastData = nullptr;
-
-private:
-    static void Count(const EventData& data, EventCounter* self)
-    {
-        ++self->count;
-        self->lastData = data.data;
-    }
-    EventHandle handle;
-};
 
 // Sets an environment variable for one scope.
 class ScopedEnv
@@ -333,7 +313,7 @@ TEST(GraphicsFocus, PausesAndUnpausesByScene)
         EXPECT_EQ(pauseTrigger.count, c.pauseTriggers) << c.scene << " focused " << c.focused;
         if (pauseTrigger.count)
         {
-            EXPECT_EQ(pauseTrigger.lastData, nullptr);
+            EXPECT_EQ(pauseTrigger.payloads.back(), nullptr);
         }
     }
 }

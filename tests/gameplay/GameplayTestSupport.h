@@ -19,6 +19,9 @@
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/Transform.h"
+#include "tests/support/EventCounter.h"
+#include "tests/support/StoreFixture.h"
+#include "tests/support/TestDocument.h"
 
 namespace GameplayTest
 {
@@ -60,16 +63,7 @@ inline Collider* ColliderOf(const GameObject* object)
     return object->GetComponent<Collider>();
 }
 
-// The root object of a document parsed from `text`, cached under a name of its own.
-inline JsonObject Document(const std::string& text)
-{
-    static int serial = 0;
-    const std::string path = "gameplay-test-document-" + std::to_string(++serial) + ".json";
-    std::string error;
-    if (Serialization::ParseDocument(path, text, &error) == nullptr)
-        ADD_FAILURE() << error;
-    return JsonObject(path, 0);
-}
+using VLMEngine::Testing::Document;
 
 // Records every post of one event whose payload is a CollisionEventData.
 struct CollisionRecorder
@@ -80,40 +74,9 @@ struct CollisionRecorder
     EventSubscription subscription;
 };
 
-// Counts the posts of one event and keeps the payload pointers (valid only during the post).
-struct EventCounter
-{
-    explicit EventCounter(const std::string& name) : subscription(name, this, &EventCounter::On) {}
-    void On(const EventData& event)
-    {
-        ++count;
-        payloads.push_back(event.data);
-    }
-    int count = 0;
-    std::vector<void*> payloads;
-    EventSubscription subscription;
-};
+using VLMEngine::Testing::EventCounter;
 
 // A live event registry, empty stores and the game unpaused, before and after every test.
-class GameplayFixture : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        events.Init();
-        EngineState::paused = false;
-        FrameTiming::dt = 0.0f;
-    }
-    void TearDown() override
-    {
-        GameObjectManager::ClearObjects(ObjectState::Active);
-        GameObjectManager::ClearObjects(ObjectState::Archetype);
-        GameObjectManager::ClearObjects(ObjectState::Inactive);
-        EngineState::paused = false;
-        events.Shutdown();
-    }
-
-    Events events;
-};
+using GameplayFixture = VLMEngine::Testing::StoreFixture;
 
 } // namespace GameplayTest

@@ -10,13 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "PlayerRig.h"
+#include "DrawnPlayerRig.h"
 #include "data/JsonObject.h"
-#include "render/MeshManager.h"
-#include "render/ShaderManager.h"
-#include "render/SpriteSourceManager.h"
-#include "render/TextureManager.h"
-#include "tests/support/EngineHarness.h"
 
 using namespace VLMEngine;
 using namespace GameplayTest;
@@ -26,17 +21,12 @@ namespace
 constexpr float kFrame = 0.016f; // the frame cap's frame time
 const char* const kScene = "..\\Resources\\Data\\SceneData\\Section1_Test.json";
 
-class FirstLevel : public PlayerRig
+class FirstLevel : public DrawnPlayerRig
 {
 protected:
     void SetUp() override
     {
-        engine = std::make_unique<Testing::EngineHarness>();
-        engine->Add(std::make_unique<MeshManager>());
-        engine->Add(std::make_unique<ShaderManager>());
-        engine->Add(std::make_unique<TextureManager>());
-        engine->Add(std::make_unique<SpriteSourceManager>());
-        PlayerRig::SetUp();
+        DrawnPlayerRig::SetUp();
         objects.Init(); // the component types and the shipped archetypes
         GameObjectManager::ReadObjects(
             JsonObject(kScene, 0).GetObject("Section1_Test").GetObject("GameObjects"), ObjectState::Active);
@@ -48,8 +38,7 @@ protected:
     void TearDown() override
     {
         objects.Shutdown();
-        PlayerRig::TearDown();
-        engine.reset();
+        DrawnPlayerRig::TearDown();
     }
 
     void Step(int count = 1)
@@ -117,7 +106,6 @@ protected:
         }
     }
 
-    std::unique_ptr<Testing::EngineHarness> engine;
     GameObjectManager objects;
 };
 

@@ -8,7 +8,6 @@
 
 #include "PlayerRig.h"
 #include "engine/Sound.h"
-#include "gameplay/PlayerJumpedData.h"
 #include "tests/platform/StudioTestSupport.h"
 
 using namespace VLMEngine;
@@ -219,16 +218,7 @@ TEST_P(Jumps, ReachTheirApexInTheFramesTheFormulasGive)
     Settle();
     EventCounter jumps("Jump");
     EventCounter apex("JumpApex");
-    struct JumpedRecorder
-    {
-        JumpedRecorder() : subscription("Player jumped", this, &JumpedRecorder::On) {}
-        void On(const EventData& event)
-        {
-            points.push_back(static_cast<PlayerJumpedData*>(event.data)->point);
-        }
-        std::vector<glm::vec2> points;
-        EventSubscription subscription;
-    } jumped;
+    JumpedRecorder jumped;
 
     Press(kKeyW);
     std::vector<float> heights;

@@ -6,6 +6,7 @@
 // floats and the expected numbers can be worked out by hand from the rules' formulas.
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "engine/Input.h"
 #include "engine/InputKey.h"
 #include "gameplay/Player.h"
+#include "gameplay/PlayerJumpedData.h"
 #include "gameplay/Solid.h"
 
 namespace GameplayTest
@@ -50,6 +52,15 @@ struct PlayerValues
 // Keys as the input system reports them.
 constexpr int32_t kKeyA = 65, kKeyD = 68, kKeyS = 83, kKeyW = 87, kKeyComma = 44, kKeyPeriod = 46;
 constexpr uint8_t kShift = 1, kControl = 2;
+
+// Records where the player took off, from every "Player jumped" post.
+struct JumpedRecorder
+{
+    JumpedRecorder() : subscription("Player jumped", this, &JumpedRecorder::On) {}
+    void On(const EventData& event) { points.push_back(static_cast<PlayerJumpedData*>(event.data)->point); }
+    std::vector<glm::vec2> points;
+    EventSubscription subscription;
+};
 
 class PlayerRig : public GameplayFixture
 {

@@ -7,42 +7,26 @@
 
 #include <gtest/gtest.h>
 
-#include "PlayerRig.h"
+#include "DrawnPlayerRig.h"
 #include "gameplay/InkWave.h"
 #include "render/CameraSystem.h"
-#include "render/MeshManager.h"
-#include "render/ShaderManager.h"
 #include "render/Sprite.h"
-#include "render/SpriteSourceManager.h"
-#include "render/TextureManager.h"
-#include "tests/support/EngineHarness.h"
 
 using namespace VLMEngine;
 using namespace GameplayTest;
 
 namespace
 {
-class PlayerSprite : public PlayerRig
+class PlayerSprite : public DrawnPlayerRig
 {
 protected:
     void SetUp() override
     {
-        engine = std::make_unique<Testing::EngineHarness>();
-        engine->Add(std::make_unique<MeshManager>());
-        engine->Add(std::make_unique<ShaderManager>());
-        engine->Add(std::make_unique<TextureManager>());
-        engine->Add(std::make_unique<SpriteSourceManager>());
-        PlayerRig::SetUp();
+        DrawnPlayerRig::SetUp();
         AddPlayer({0.0f, 500.0f});
         sprite = new Sprite();
         playerObject->AddComponent(sprite);
     }
-    void TearDown() override
-    {
-        PlayerRig::TearDown();
-        engine.reset();
-    }
-    std::unique_ptr<Testing::EngineHarness> engine;
     Sprite* sprite = nullptr;
 };
 } // namespace

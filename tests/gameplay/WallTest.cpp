@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "PlayerRig.h"
-#include "gameplay/PlayerJumpedData.h"
 
 using namespace VLMEngine;
 using namespace GameplayTest;
@@ -243,16 +242,7 @@ TEST_F(WallRig, AWallJumpLeavesAwayFromTheWallAndEasesTheRunInputAway)
 {
     StartOnWall(false);
     Frame(3); // clinging, sliding; Right still held
-    struct JumpedRecorder
-    {
-        JumpedRecorder() : subscription("Player jumped", this, &JumpedRecorder::On) {}
-        void On(const EventData& event)
-        {
-            points.push_back(static_cast<PlayerJumpedData*>(event.data)->point);
-        }
-        std::vector<glm::vec2> points;
-        EventSubscription subscription;
-    } jumped;
+    JumpedRecorder jumped;
     EventCounter jumps("Jump");
     const glm::vec2 before = Position();
     Press(kKeyW);

@@ -14,9 +14,13 @@
 #include "data/Serialization.h"
 #include "objects/ComponentRegistry.h"
 #include "render/CoordinateSpaces.h"
+#include "tests/support/ErrorOf.h"
+#include "tests/support/TestDocument.h"
 
 using namespace VLMEngine;
+using VLMEngine::Testing::ErrorOf;
 using namespace ObjectTest;
+using VLMEngine::Testing::Document;
 
 namespace
 {
@@ -140,17 +144,6 @@ protected:
         GameObjectManager::componentFactories = savedFactories;
     }
 
-    // The root object of a document parsed from `text`.
-    static JsonObject Document(const std::string& text)
-    {
-        static int serial = 0;
-        const std::string path = "test-document-" + std::to_string(++serial) + ".json";
-        std::string error;
-        if (Serialization::ParseDocument(path, text, &error) == nullptr)
-            ADD_FAILURE() << error;
-        return JsonObject(path, 0);
-    }
-
     static void ReadArchetypes(const std::string& text)
     {
         GameObjectManager::ReadObjects(Document(text).GetObject("Archetypes"), ObjectState::Archetype);
@@ -180,19 +173,6 @@ protected:
     std::vector<std::string> savedNames;
     std::map<std::string, GameObjectManager::ComponentFactory, std::less<>> savedFactories;
 };
-
-std::string ErrorOf(const std::function<void()>& action)
-{
-    try
-    {
-        action();
-    }
-    catch (const std::runtime_error& error)
-    {
-        return error.what();
-    }
-    return "(no error)";
-}
 } // namespace
 
 // -- Registry -----------------------------------------------------------------------------------
@@ -501,14 +481,16 @@ TEST_F(ObjectFilesTest, FormatErrorsNameTheEntryAndWhatIsWrong)
     {
         SCOPED_TRACE(c.what);
         const std::string text = std::string(R"({"GameObjects": )") + c.gameObjects + "}";
-        EXPECT_EQ(ErrorOf([&] { ReadScene(text); }), c.message);
+        EXPECT_EQ(ErrorOf<std::runtime_error>([&] { ReadScene(text); }), c.message);
         EXPECT_TRUE(GameObjectManager::sceneObjects.empty()); // nothing half-read is stored
     }
 
     // Archetypes need "Name" and "Pos".
-    EXPECT_EQ(ErrorOf([&] { ReadArchetypes(R"({"Archetypes": {"Archetype0": {"Pos": [0, 0]}}})"); }),
+    EXPECT_EQ(ErrorOf<std::runtime_error>(
+                  [&] { ReadArchetypes(R"({"Archetypes": {"Archetype0": {"Pos": [0, 0]}}})"); }),
               "Name in object Archetype0 is not actually a " + stringType);
-    EXPECT_EQ(ErrorOf([&] { ReadArchetypes(R"({"Archetypes": {"Archetype0": {"Name": "NoPos"}}})"); }),
+    EXPECT_EQ(ErrorOf<std::runtime_error>(
+                  [&] { ReadArchetypes(R"({"Archetypes": {"Archetype0": {"Name": "NoPos"}}})"); }),
               "Pos in object Archetype0 is not actually a glm::vec");
     EXPECT_EQ(GameObjectManager::GetArchetype("NoPos"), nullptr);
 }

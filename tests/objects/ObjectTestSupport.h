@@ -16,6 +16,7 @@
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/Transform.h"
+#include "tests/support/StoreFixture.h"
 
 namespace ObjectTest
 {
@@ -92,25 +93,9 @@ inline Probe* ProbeOf(const GameObject* object)
 }
 
 // Every test starts and ends with empty stores, a live event registry and the game unpaused.
-class StoreTest : public testing::Test
+class StoreTest : public VLMEngine::Testing::StoreFixture
 {
 protected:
-    void SetUp() override
-    {
-        events.Init();
-        EngineState::paused = false;
-        FrameTiming::dt = 0.0f;
-    }
-    void TearDown() override
-    {
-        GameObjectManager::ClearObjects(ObjectState::Active);
-        GameObjectManager::ClearObjects(ObjectState::Archetype);
-        GameObjectManager::ClearObjects(ObjectState::Inactive);
-        EngineState::paused = false;
-        events.Shutdown();
-    }
-
-    Events events;
     // Probes of stored objects may log until TearDown deletes them, so the log outlives the test body.
     std::vector<std::string> log;
 };

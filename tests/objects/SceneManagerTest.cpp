@@ -29,9 +29,11 @@
 #include "objects/SceneManager.h"
 #include "render/Camera.h"
 #include "render/CameraSystem.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/RunUnprivileged.h"
 
 using namespace VLMEngine;
+using VLMEngine::Testing::ErrorOf;
 namespace fs = std::filesystem;
 
 namespace
@@ -66,21 +68,6 @@ void Write(const fs::path& file, const std::string& text)
 {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
-}
-
-// What went wrong in `action`, or "(no error)".
-template <typename Action>
-std::string ErrorOf(Action action)
-{
-    try
-    {
-        action();
-    }
-    catch (const std::exception& error)
-    {
-        return error.what();
-    }
-    return "(no error)";
 }
 
 // A scratch tree laid out as the game's (<tmp>/run is the working directory, <tmp>/Resources/Data the

@@ -22,8 +22,10 @@
 #include "render/CameraSystem.h"
 #include "render/CameraViewable.h"
 #include "render/GameplayBehavior.h"
+#include "tests/support/TestDocument.h"
 
 using namespace VLMEngine;
+using VLMEngine::Testing::Document;
 
 namespace
 {
@@ -80,17 +82,6 @@ protected:
         object->AddComponent(new Transform());
         object->SetPosition(position);
         return object;
-    }
-
-    // A document cached under a name of its own, parsed from `text`.
-    static JsonObject Document(const std::string& text)
-    {
-        static int serial = 0;
-        const std::string path = "camera-test-" + std::to_string(++serial) + ".json";
-        std::string error;
-        if (Serialization::ParseDocument(path, text, &error) == nullptr)
-            ADD_FAILURE() << error;
-        return JsonObject(path, 0);
     }
 
     static ModifiableMemberInternal* Member(CameraBehavior& behavior, const std::string& name)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "SheetTest.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace VLMEngine;
 using namespace VLMEngine::Testing;
@@ -23,20 +24,6 @@ protected:
         glm::vec2 value(NAN);
         glGetUniformfv(basicColor->handle, glGetUniformLocation(basicColor->handle, name), &value.x);
         return value;
-    }
-
-    template <typename Exception, typename Action>
-    static std::string ErrorOf(Action action)
-    {
-        try
-        {
-            action();
-        }
-        catch (const Exception& error)
-        {
-            return error.what();
-        }
-        return {};
     }
 
     std::string Image() { return WriteImage("sheet.png", 2, 2, {red, green, blue, white}); }

@@ -15,6 +15,7 @@
 #include "objects/ComponentRegistry.h"
 #include "objects/GameObjectManager.h"
 #include "objects/Transform.h"
+#include "tests/support/TestDocument.h"
 
 using namespace VLMEngine;
 using namespace VLMEngine::Testing;
@@ -44,16 +45,6 @@ protected:
                 return ::testing::AssertionFailure() << "(" << point.x << ", " << point.y
                                                      << ") outside shows " << ColourName(WorldPixel(point));
         return ::testing::AssertionSuccess();
-    }
-
-    static JsonObject Document(const std::string& text)
-    {
-        static int serial = 0;
-        const std::string path = "sprite-test-" + std::to_string(++serial) + ".json";
-        std::string error;
-        if (Serialization::ParseDocument(path, text, &error) == nullptr)
-            ADD_FAILURE() << error;
-        return JsonObject(path, 0);
     }
 };
 

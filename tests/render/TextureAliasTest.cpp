@@ -12,6 +12,7 @@
 #include "SheetTest.h"
 #include "engine/EventSubscription.h"
 #include "engine/Events.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace VLMEngine;
 using namespace VLMEngine::Testing;
@@ -53,21 +54,6 @@ protected:
     }
 
     std::filesystem::path AliasFile() const { return DataFolder() / "SceneData" / "Textures.json"; }
-
-    // The message of the exception `action` raises, or empty text.
-    template <typename Exception, typename Action>
-    static std::string ErrorOf(Action action)
-    {
-        try
-        {
-            action();
-        }
-        catch (const Exception& error)
-        {
-            return error.what();
-        }
-        return {};
-    }
 
     Recorder recorder;
     std::vector<EventHandle> handles;
