@@ -15,7 +15,12 @@ public:
     InkWave() : MovementBehavior(ComponentTypeName<InkWave>()) {}
 
     InkWave* Clone() const override { return new InkWave(*this); }
-    void GetVelocity(glm::vec2& velocity) const override { velocity = {0.0f, 0.0f}; }
+    void GetVelocity(glm::vec2& velocity) const override { velocity = {0.0f, currentSpeed}; }
+
+    // Vertical displacement applied per frame; a hazard that hurts the player writes it directly.
+    float currentSpeed = 0.0f;
+    // "Is Moving": the wave moves at all; the win sequence clears it.
+    bool isMoving = false;
 };
 
 } // namespace VLMEngine
