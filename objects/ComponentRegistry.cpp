@@ -2,9 +2,13 @@
 
 #include "gameplay/Collider.h"
 #include "gameplay/Player.h"
+#include "gameplay/PlayerAnimate.h"
 #include "gameplay/Solid.h"
 #include "objects/Transform.h"
+#include "render/Animator.h"
 #include "render/CameraViewable.h"
+#include "render/PoofAnimate.h"
+#include "render/SleepAnimate.h"
 #include "render/Sprite.h"
 #include "render/Text.h"
 
@@ -39,10 +43,10 @@ void GameObjectManager::RegisterComponentTypes()
     // RegisterComponent<InkWave>();
     // RegisterComponent<GuiButton>();
     // RegisterComponent<Crumbling>();
-    // RegisterComponent<Animator>();
-    // RegisterComponent<PlayerAnimate>();
-    // RegisterComponent<PoofAnimate>();
-    // RegisterComponent<SleepAnimate>();
+    RegisterComponent<Animator>();
+    RegisterComponent<PlayerAnimate>();
+    RegisterComponent<PoofAnimate>();
+    RegisterComponent<SleepAnimate>();
     // RegisterComponent<InkSplotch>();
     // RegisterComponent<GuiSlider>();
     // RegisterComponent<SoundSlider>();
