@@ -28,10 +28,7 @@ void Stop(Animator& animator, std::initializer_list<const char*> names)
     for (const std::shared_ptr<AnimationTrack>& track : animator.tracks)
         for (const char* name : names)
             if (track->name == name)
-            {
-                track->playing = false;
-                track->finished = true;
-            }
+                track->Stop();
 }
 
 void AddAndPlay(Animator& animator, const std::string& name)
@@ -176,8 +173,7 @@ void PlayerAnimate::OnWallSlideEnd(const EventData& event)
         for (const std::shared_ptr<AnimationTrack>& track : animator->tracks)
             if (track->name == "WallSlideAnim")
             {
-                track->playing = false;
-                track->finished = true;
+                track->Stop();
                 return;
             }
 }
@@ -190,10 +186,7 @@ void PlayerAnimate::OnDeath(const EventData& event)
     dead = true;
     for (const std::shared_ptr<AnimationTrack>& track : animator->tracks)
         if (track->name != "DeathAnim")
-        {
-            track->playing = false;
-            track->finished = true;
-        }
+            track->Stop();
     Start(*animator, "DeathAnim");
 }
 

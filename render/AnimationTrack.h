@@ -44,6 +44,13 @@ public:
     // does not loop runs off its end.
     void Update(float dt);
 
+    // Stops from outside: the Animator deletes the track at its next update.
+    void Stop()
+    {
+        playing = false;
+        finished = true;
+    }
+
     // Writes the current cell (and the track's sheet, when it has one) into the Sprite of the owner's
     // object. Nothing without an owner, an object, a Sprite or a keyframe.
     void Show() const;

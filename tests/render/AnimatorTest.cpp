@@ -131,6 +131,7 @@ TEST_F(AnimatorTest, AKeyframeEventMayAddAndStopTracksOfTheAnimatorThatIsUpdatin
     AnimationTrack* victim = animator->AddTrack("Victim");
     victim->Play(1.0f);
     animator->AddTrack("Trigger")->Play(1.0f);
+    animator->AddTrack("Victim")->Play(1.0f); // one more after the trigger: the walk must go on past it
 
     struct Spawner
     {
@@ -152,13 +153,13 @@ TEST_F(AnimatorTest, AKeyframeEventMayAddAndStopTracksOfTheAnimatorThatIsUpdatin
 
     animator->Update(0.016f); // "Trigger" steps to its second keyframe and posts "Spawn"
     ASSERT_EQ(spawner.added.size(), 32u);
-    EXPECT_EQ(animator->tracks.size(), 34u);
+    EXPECT_EQ(animator->tracks.size(), 35u);
     for (const AnimationTrack* track : spawner.added)
         EXPECT_EQ(track->index, 0u) << "tracks added during the update wait for the next one";
 
     animator->Update(0.016f);
-    EXPECT_EQ(animator->FindTrack("Victim"), nullptr);
-    EXPECT_EQ(animator->tracks.size(), 33u);
+    EXPECT_NE(animator->FindTrack("Victim"), victim) << "the stopped copy went";
+    EXPECT_EQ(animator->tracks.size(), 34u);
     for (const AnimationTrack* track : spawner.added)
         EXPECT_EQ(track->index, 1u);
 }
