@@ -1,6 +1,7 @@
 #include "gameplay/PlayerAnimate.h"
 
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "gameplay/Player.h"
