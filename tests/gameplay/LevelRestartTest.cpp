@@ -108,4 +108,29 @@ TEST_F(LevelRestart, PlayGameInTheMenuStartsTheLevelWhereItsFilePutsThePlayer)
     EXPECT_EQ(Find("InkWave")->position, glm::vec2(2000.0f, -2400.0f));
 }
 
+// Tense but fair: a player who waits at the start sees the ink come into view within about ten seconds,
+// and has several more before it reaches their feet.
+TEST_F(LevelRestart, TheInkComesIntoViewSoonButGivesAWaitingPlayerTime)
+{
+    Load("Section1_Test");
+    GameObject* player = Find("Player");
+    GameObject* ink = Find("InkWave");
+    ASSERT_TRUE(player != nullptr && ink != nullptr);
+    float inView = -1.0f, atFeet = -1.0f;
+    for (int frame = 1; frame <= 60 * 40 && atFeet < 0.0f; ++frame)
+    {
+        GameObjectManager().Update(kFrame); // the objects alone: no frame cap to wait for
+        const float seconds = frame * kFrame;
+        if (inView < 0.0f && ink->position.y > player->position.y - 540.0f)
+            inView = seconds;
+        if (ink->position.y >= player->position.y - 32.0f)
+        if (ink->position.y >= player->position.y - 32.0f)
+            atFeet = seconds;
+    }
+    EXPECT_GT(inView, 5.0f);
+    EXPECT_LT(inView, 15.0f);
+    EXPECT_GT(atFeet, inView + 6.0f);
+    EXPECT_LT(atFeet, 30.0f);
+}
+
 } // namespace
