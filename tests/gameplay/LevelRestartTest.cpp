@@ -124,7 +124,6 @@ TEST_F(LevelRestart, TheInkComesIntoViewSoonButGivesAWaitingPlayerTime)
         if (inView < 0.0f && ink->position.y > player->position.y - 540.0f)
             inView = seconds;
         if (ink->position.y >= player->position.y - 32.0f)
-        if (ink->position.y >= player->position.y - 32.0f)
             atFeet = seconds;
     }
     EXPECT_GT(inView, 5.0f);
