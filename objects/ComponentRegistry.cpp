@@ -1,12 +1,16 @@
 #include "objects/ComponentRegistry.h"
 
 #include "gameplay/Collider.h"
+#include "gameplay/InkSplotch.h"
+#include "gameplay/InkWave.h"
 #include "gameplay/Player.h"
 #include "gameplay/PlayerAnimate.h"
+#include "gameplay/SceneController.h"
 #include "gameplay/Solid.h"
 #include "objects/Transform.h"
 #include "render/Animator.h"
 #include "render/CameraViewable.h"
+#include "render/FadeInEffect.h"
 #include "render/PoofAnimate.h"
 #include "render/SleepAnimate.h"
 #include "render/Sprite.h"
@@ -25,7 +29,7 @@ void GameObjectManager::RegisterComponentTypes()
     RegisterComponent<Sprite>();
     RegisterComponent<Text>();
     RegisterComponent<Collider>();
-    // RegisterComponent<FadeInEffect>();
+    RegisterComponent<FadeInEffect>();
     RegisterComponent<CameraViewable>();
     // RegisterComponent<AfterImage>();
     // RegisterComponent<MovingPathBehavior>();
@@ -40,17 +44,17 @@ void GameObjectManager::RegisterComponentTypes()
     // RegisterComponent<CaveTransitionOnTouch>();
     // RegisterComponent<WinOnTouch>();
     // RegisterComponent<Checkpoint>();
-    // RegisterComponent<InkWave>();
+    RegisterComponent<InkWave>();
     // RegisterComponent<GuiButton>();
     // RegisterComponent<Crumbling>();
     RegisterComponent<Animator>();
     RegisterComponent<PlayerAnimate>();
     RegisterComponent<PoofAnimate>();
     RegisterComponent<SleepAnimate>();
-    // RegisterComponent<InkSplotch>();
+    RegisterComponent<InkSplotch>();
     // RegisterComponent<GuiSlider>();
     // RegisterComponent<SoundSlider>();
-    // RegisterComponent<SceneController>();
+    RegisterComponent<SceneController>();
     // RegisterComponent<SceneSwapButton>();
     // RegisterComponent<TriggerButton>();
     // RegisterComponent<ToggleEnableOnTrigger>();
