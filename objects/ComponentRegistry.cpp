@@ -1,8 +1,12 @@
 #include "objects/ComponentRegistry.h"
 
 #include "gameplay/Collider.h"
+#include "gameplay/CreditsCameraMovement.h"
+#include "gameplay/CreditsTextMovement.h"
+#include "gameplay/MovingPathBehavior.h"
 #include "gameplay/Player.h"
 #include "gameplay/Solid.h"
+#include "gameplay/TriggerMovement.h"
 #include "objects/Transform.h"
 #include "render/CameraViewable.h"
 #include "render/Sprite.h"
@@ -24,9 +28,9 @@ void GameObjectManager::RegisterComponentTypes()
     // RegisterComponent<FadeInEffect>();
     RegisterComponent<CameraViewable>();
     // RegisterComponent<AfterImage>();
-    // RegisterComponent<MovingPathBehavior>();
-    // RegisterComponent<CreditsCameraMovement>();
-    // RegisterComponent<CreditsTextMovement>();
+    RegisterComponent<MovingPathBehavior>();
+    RegisterComponent<CreditsCameraMovement>();
+    RegisterComponent<CreditsTextMovement>();
     RegisterComponent<Solid>();
     // RegisterComponent<BounceUp>();
     // RegisterComponent<Collectible>();
@@ -50,7 +54,7 @@ void GameObjectManager::RegisterComponentTypes()
     // RegisterComponent<SceneSwapButton>();
     // RegisterComponent<TriggerButton>();
     // RegisterComponent<ToggleEnableOnTrigger>();
-    // RegisterComponent<TriggerMovement>();
+    RegisterComponent<TriggerMovement>();
     // RegisterComponent<MenuController>();
     // RegisterComponent<TranslateCollisionReactor>();
     // RegisterComponent<RotateCollisionReactor>();
