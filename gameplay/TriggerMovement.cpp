@@ -73,7 +73,10 @@ void TriggerMovement::Place(glm::vec2 point)
 void TriggerMovement::OnEvent(const EventData& event)
 {
     (void)event;
-    if (owner == nullptr)
+    // Inactive objects (hidden panels) move too, so that they are in place when shown. An archetype
+    // is never updated: a move started on it would never end, and every later copy of it would start
+    // in the middle of that move.
+    if (owner == nullptr || owner->state == ObjectState::Archetype)
         return;
     if (moving)
     {

@@ -32,8 +32,8 @@ public:
     // "Uses offset instead of position".
     const MemberList& GetMembers() override;
 
-    // The handler of "Event to respond to", whatever the owner's state: starts a move, or reverses the
-    // running one.
+    // The handler of "Event to respond to", also while the owner is inactive (not on an archetype):
+    // starts a move, or reverses the running one.
     void OnEvent(const EventData& event);
 
     // -- Member access ----------------------------------------------------------------------------

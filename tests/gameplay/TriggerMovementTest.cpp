@@ -179,13 +179,23 @@ TEST_F(TriggerRig, TheEventNameIsFollowedAndACopyHearsItToo)
     EXPECT_EQ(Events::HandlerCount(Events::FoldName("Open Door")), 1u);
 }
 
-// An inactive panel (a hidden menu) still slides, so it is in place when it is shown.
-TEST_F(TriggerRig, TheEventMovesAnInactiveObjectToo)
+// An inactive panel (a hidden menu) still slides, so it is in place when it is shown. An archetype
+// does not: it is never updated, and its copies would start in the middle of its move.
+TEST_F(TriggerRig, TheEventMovesAnInactiveObjectButNoArchetype)
 {
     TriggerMovement* mover = AddMover({0.0f, 0.0f}, {100.0f, 0.0f}, 1.0f);
     object->SetState(ObjectState::Inactive);
     Post();
     EXPECT_TRUE(mover->moving);
+
+    auto archetype = std::make_unique<GameObject>(ObjectState::Archetype);
+    auto* onArchetype = new TriggerMovement();
+    onArchetype->SetEventToRespondTo(kEvent);
+    archetype->AddComponent(onArchetype);
+    Post();
+    EXPECT_FALSE(onArchetype->moving);
+    std::unique_ptr<GameObject> copy(archetype->CloneAs(ObjectState::Active));
+    EXPECT_FALSE(copy->GetComponent<TriggerMovement>()->moving);
 }
 
 TEST_F(TriggerRig, TheMembersLoadFromTheirKeys)
