@@ -3,6 +3,7 @@
 // follows the event's name.
 
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,11 @@ TEST_P(TheEase, IsSlowAtBothEndsAndFastInTheMiddle)
 
 const EaseCase kEase[] = {{0.25f, 3.125f},  {0.5f, 12.5f},  {1.0f, 50.0f}, {1.5f, 87.5f},
                           {1.75f, 96.875f}, {2.0f, 100.0f}, {3.0f, 100.0f}};
-INSTANTIATE_TEST_SUITE_P(Times, TheEase, testing::ValuesIn(kEase));
+INSTANTIATE_TEST_SUITE_P(Times, TheEase, testing::ValuesIn(kEase),
+                         [](const testing::TestParamInfo<EaseCase>& info) {
+                             return "After" + std::to_string(static_cast<int>(info.param.seconds * 1000.0f)) +
+                                    "ms";
+                         });
 } // namespace
 
 TEST_F(TriggerRig, NothingMovesBeforeTheEventAndAMoveEndsWithTheEndPointsSwapped)
