@@ -1,12 +1,16 @@
 #include "objects/ComponentRegistry.h"
 
 #include "gameplay/Collider.h"
+#include "gameplay/CreditsCameraMovement.h"
+#include "gameplay/CreditsTextMovement.h"
 #include "gameplay/InkSplotch.h"
 #include "gameplay/InkWave.h"
+#include "gameplay/MovingPathBehavior.h"
 #include "gameplay/Player.h"
 #include "gameplay/PlayerAnimate.h"
 #include "gameplay/SceneController.h"
 #include "gameplay/Solid.h"
+#include "gameplay/TriggerMovement.h"
 #include "objects/Transform.h"
 #include "render/Animator.h"
 #include "render/CameraViewable.h"
@@ -32,9 +36,9 @@ void GameObjectManager::RegisterComponentTypes()
     RegisterComponent<FadeInEffect>();
     RegisterComponent<CameraViewable>();
     // RegisterComponent<AfterImage>();
-    // RegisterComponent<MovingPathBehavior>();
-    // RegisterComponent<CreditsCameraMovement>();
-    // RegisterComponent<CreditsTextMovement>();
+    RegisterComponent<MovingPathBehavior>();
+    RegisterComponent<CreditsCameraMovement>();
+    RegisterComponent<CreditsTextMovement>();
     RegisterComponent<Solid>();
     // RegisterComponent<BounceUp>();
     // RegisterComponent<Collectible>();
@@ -58,7 +62,7 @@ void GameObjectManager::RegisterComponentTypes()
     // RegisterComponent<SceneSwapButton>();
     // RegisterComponent<TriggerButton>();
     // RegisterComponent<ToggleEnableOnTrigger>();
-    // RegisterComponent<TriggerMovement>();
+    RegisterComponent<TriggerMovement>();
     // RegisterComponent<MenuController>();
     // RegisterComponent<TranslateCollisionReactor>();
     // RegisterComponent<RotateCollisionReactor>();
