@@ -1,8 +1,18 @@
 #include "objects/ComponentRegistry.h"
 
+#include "gameplay/BounceUp.h"
+#include "gameplay/CaveTransitionOnTouch.h"
+#include "gameplay/Checkpoint.h"
+#include "gameplay/Collectible.h"
 #include "gameplay/Collider.h"
+#include "gameplay/Crumbling.h"
+#include "gameplay/Deadly.h"
 #include "gameplay/Player.h"
+#include "gameplay/RotateCollisionReactor.h"
+#include "gameplay/ScaleCollisionReactor.h"
 #include "gameplay/Solid.h"
+#include "gameplay/TranslateCollisionReactor.h"
+#include "gameplay/WinOnTouch.h"
 #include "objects/Transform.h"
 #include "render/CameraViewable.h"
 #include "render/Sprite.h"
@@ -28,17 +38,17 @@ void GameObjectManager::RegisterComponentTypes()
     // RegisterComponent<CreditsCameraMovement>();
     // RegisterComponent<CreditsTextMovement>();
     RegisterComponent<Solid>();
-    // RegisterComponent<BounceUp>();
-    // RegisterComponent<Collectible>();
+    RegisterComponent<BounceUp>();
+    RegisterComponent<Collectible>();
     // RegisterComponent<CopyTextFromFile>();
     RegisterComponent<Player>();
-    // RegisterComponent<Deadly>();
-    // RegisterComponent<CaveTransitionOnTouch>();
-    // RegisterComponent<WinOnTouch>();
-    // RegisterComponent<Checkpoint>();
+    RegisterComponent<Deadly>();
+    RegisterComponent<CaveTransitionOnTouch>();
+    RegisterComponent<WinOnTouch>();
+    RegisterComponent<Checkpoint>();
     // RegisterComponent<InkWave>();
     // RegisterComponent<GuiButton>();
-    // RegisterComponent<Crumbling>();
+    RegisterComponent<Crumbling>();
     // RegisterComponent<Animator>();
     // RegisterComponent<PlayerAnimate>();
     // RegisterComponent<PoofAnimate>();
@@ -52,9 +62,9 @@ void GameObjectManager::RegisterComponentTypes()
     // RegisterComponent<ToggleEnableOnTrigger>();
     // RegisterComponent<TriggerMovement>();
     // RegisterComponent<MenuController>();
-    // RegisterComponent<TranslateCollisionReactor>();
-    // RegisterComponent<RotateCollisionReactor>();
-    // RegisterComponent<ScaleCollisionReactor>();
+    RegisterComponent<TranslateCollisionReactor>();
+    RegisterComponent<RotateCollisionReactor>();
+    RegisterComponent<ScaleCollisionReactor>();
     // RegisterComponent<PerpetualEmitter>();
     // RegisterComponent<PerpetualEmitterTwo>();
     // RegisterComponent<OnEventEmitter>();
