@@ -11,6 +11,7 @@
 #include "engine/InputKey.h"
 #include "engine/Sound.h"
 #include "gameplay/Collider.h"
+#include "gameplay/Crumbling.h"
 #include "gameplay/InkWave.h"
 #include "gameplay/PlayerJumpedData.h"
 #include "gameplay/PlayerStandable.h"
@@ -477,7 +478,8 @@ void Player::MoveWithCollision(glm::vec2 motion, bool clearStanding, PlayerColli
                     lastSurface = standable;
                     standingSegment = hitSegment;
                     stood = true;
-                    // A crumbling platform starts to crumble here once those exist.
+                    if (Crumbling* crumbling = standable->GetOwner()->GetComponent<Crumbling>())
+                        crumbling->StartCrumbling();
                 }
         }
     }

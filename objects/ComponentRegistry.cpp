@@ -1,16 +1,26 @@
 #include "objects/ComponentRegistry.h"
 
+#include "gameplay/BounceUp.h"
+#include "gameplay/CaveTransitionOnTouch.h"
+#include "gameplay/Checkpoint.h"
+#include "gameplay/Collectible.h"
 #include "gameplay/Collider.h"
 #include "gameplay/CreditsCameraMovement.h"
 #include "gameplay/CreditsTextMovement.h"
+#include "gameplay/Crumbling.h"
+#include "gameplay/Deadly.h"
 #include "gameplay/InkSplotch.h"
 #include "gameplay/InkWave.h"
 #include "gameplay/MovingPathBehavior.h"
 #include "gameplay/Player.h"
 #include "gameplay/PlayerAnimate.h"
+#include "gameplay/RotateCollisionReactor.h"
+#include "gameplay/ScaleCollisionReactor.h"
 #include "gameplay/SceneController.h"
 #include "gameplay/Solid.h"
+#include "gameplay/TranslateCollisionReactor.h"
 #include "gameplay/TriggerMovement.h"
+#include "gameplay/WinOnTouch.h"
 #include "objects/Transform.h"
 #include "render/Animator.h"
 #include "render/CameraViewable.h"
@@ -40,17 +50,17 @@ void GameObjectManager::RegisterComponentTypes()
     RegisterComponent<CreditsCameraMovement>();
     RegisterComponent<CreditsTextMovement>();
     RegisterComponent<Solid>();
-    // RegisterComponent<BounceUp>();
-    // RegisterComponent<Collectible>();
+    RegisterComponent<BounceUp>();
+    RegisterComponent<Collectible>();
     // RegisterComponent<CopyTextFromFile>();
     RegisterComponent<Player>();
-    // RegisterComponent<Deadly>();
-    // RegisterComponent<CaveTransitionOnTouch>();
-    // RegisterComponent<WinOnTouch>();
-    // RegisterComponent<Checkpoint>();
+    RegisterComponent<Deadly>();
+    RegisterComponent<CaveTransitionOnTouch>();
+    RegisterComponent<WinOnTouch>();
+    RegisterComponent<Checkpoint>();
     RegisterComponent<InkWave>();
     // RegisterComponent<GuiButton>();
-    // RegisterComponent<Crumbling>();
+    RegisterComponent<Crumbling>();
     RegisterComponent<Animator>();
     RegisterComponent<PlayerAnimate>();
     RegisterComponent<PoofAnimate>();
@@ -64,9 +74,9 @@ void GameObjectManager::RegisterComponentTypes()
     // RegisterComponent<ToggleEnableOnTrigger>();
     RegisterComponent<TriggerMovement>();
     // RegisterComponent<MenuController>();
-    // RegisterComponent<TranslateCollisionReactor>();
-    // RegisterComponent<RotateCollisionReactor>();
-    // RegisterComponent<ScaleCollisionReactor>();
+    RegisterComponent<TranslateCollisionReactor>();
+    RegisterComponent<RotateCollisionReactor>();
+    RegisterComponent<ScaleCollisionReactor>();
     // RegisterComponent<PerpetualEmitter>();
     // RegisterComponent<PerpetualEmitterTwo>();
     // RegisterComponent<OnEventEmitter>();

@@ -12,7 +12,11 @@
 
 #include "DrawnPlayerRig.h"
 #include "data/JsonObject.h"
+#include "gameplay/Checkpoint.h"
 #include "gameplay/MovingPathBehavior.h"
+#include "gameplay/WinOnTouch.h"
+#include "objects/CaveTransitionRequest.h"
+#include "objects/SceneManager.h"
 
 using namespace VLMEngine;
 using namespace GameplayTest;
@@ -140,6 +144,8 @@ std::vector<Top> Tops()
 }
 } // namespace
 
+// Every object the player can run into has an outline and says what touching it does: the surfaces are
+// Solids, the rest the level's special objects (springs, hazards, peaches, the checkpoint, the exits).
 TEST_F(FirstLevel, EverySurfaceHasASolidOutlineWithoutZeroLengthEdges)
 {
     int surfaces = 0;
@@ -148,10 +154,11 @@ TEST_F(FirstLevel, EverySurfaceHasASolidOutlineWithoutZeroLengthEdges)
     {
         GameObject* object = entry->second;
         SCOPED_TRACE(object->name);
-        ++surfaces;
         Collider* collider = object->GetComponent<Collider>();
         ASSERT_NE(collider, nullptr);
-        EXPECT_NE(object->GetComponent<Solid>(), nullptr);
+        ASSERT_NE(object->GetComponent<PlayerCollidable>(), nullptr);
+        if (object->GetComponent<Solid>() != nullptr)
+            ++surfaces;
         ASSERT_FALSE(collider->GetWorldSegments().empty());
         for (const ColliderSegment& segment : collider->GetWorldSegments())
             EXPECT_GT(std::hypot(segment.edge.x, segment.edge.y), 1.0f);
@@ -416,4 +423,92 @@ TEST_F(FirstLevel, TheSwingInTheFirstScreenLeadsUpToTheHighLedge)
     RunLegs({{kKeyA, 170.0f, 60.0f, "MovingPlatform3"}});
     ASSERT_TRUE(StepUntil([&] { return swing->position.x < -80.0f; }, 800));
     RunLegs({{kKeyA, Position().x, -300.0f, "Platform6Collision"}});
+}
+
+// -- Winning and losing -------------------------------------------------------------------------
+
+TEST_F(FirstLevel, ThePeachOverTheThirdPlatformIsCountedOnce)
+{
+    EventCounter touched("Collectible touched");
+    StartAt({200.0f, 264.0f});
+    ASSERT_EQ(StandingOn(), "Platform3Collision");
+    Press(kKeyD);
+    ASSERT_TRUE(StepUntil([&] { return Position().x >= 380.0f; }));
+    Release(kKeyD);
+    Press(kKeyA);
+    ASSERT_TRUE(StepUntil([&] { return Position().x <= 220.0f; }));
+    Release(kKeyA);
+    EXPECT_EQ(touched.count, 1);
+    EXPECT_EQ(player->health, 2);
+}
+
+// Running into the spikes costs a point and throws the player up; without a push on it falls back onto
+// them, thrown up again at every touch and losing a point at every one after its invulnerability, until
+// the last one kills it.
+TEST_F(FirstLevel, TheSpikesInThePitHurtAndKill)
+{
+    StartAt({2320.0f, -840.0f});
+    EventCounter death("Player Death");
+    Press(kKeyD);
+    ASSERT_TRUE(StepUntil([&] { return player->health < 3; }));
+    Release(kKeyD);
+    EXPECT_EQ(player->health, 2);
+    EXPECT_GT(player->velocity.y, 0.0f) << "thrown up";
+    ASSERT_TRUE(StepUntil([&] { return player->health < 2; }, 300));
+    EXPECT_FALSE(player->dead);
+    ASSERT_TRUE(StepUntil([&] { return player->dead; }, 300));
+    EXPECT_EQ(death.count, 1);
+    EXPECT_EQ(player->health, 0);
+}
+
+TEST_F(FirstLevel, TheCheckpointAfterTheGapIsReachedOnce)
+{
+    EventCounter reached("Checkpoint");
+    StartAt({2780.0f, -124.0f});
+    Press(kKeyD);
+    ASSERT_TRUE(StepUntil([&] { return Position().x >= 2940.0f; }));
+    Release(kKeyD);
+    EXPECT_EQ(reached.count, 1);
+    GameObject* checkpoint = GameObjectManager::FindObject("Checkpoint");
+    ASSERT_NE(checkpoint, nullptr);
+    EXPECT_TRUE(checkpoint->GetComponent<Checkpoint>()->activated);
+}
+
+TEST_F(FirstLevel, TheCaveAtTheBottomOfThePitLeadsToTheWinMenu)
+{
+    StartAt({2560.0f, -840.0f});
+    player->health = 3;
+    player->invulnerabilityTimer = 100.0f; // through the spikes
+    Press(kKeyD);
+    ASSERT_TRUE(StepUntil([&] { return !CaveTransitionRequest::current.IsIdle(); }));
+    Release(kKeyD);
+    EXPECT_EQ(CaveTransitionRequest::current.sceneName, "WinMenu");
+    CaveTransitionRequest::current = CaveTransitionRequest{};
+}
+
+// The spring under the exit throws the player up onto the exit platform; a jump from there into the
+// goal plays the win sequence to its end, which asks for the credits.
+TEST_F(FirstLevel, TheSpringLeadsBackToTheExitAndTheGoalWinsTheLevel)
+{
+    SceneManager::sceneList = {"Credits"};
+    StartAt({4620.0f, -124.0f});
+    Press(kKeyD);
+    ASSERT_TRUE(StepUntil([&] { return player->velocity.y > 2000.0f; }));
+    Release(kKeyD);
+    ASSERT_TRUE(StepUntil([&] { return StandingOn() == "ExitPlatform"; }));
+
+    EventCounter starting("Win sequence starting");
+    auto* goal = GameObjectManager::FindObject("Goal")->GetComponent<WinOnTouch>();
+    Press(kKeyD);
+    ASSERT_TRUE(StepUntil([&] { return Position().x >= 4800.0f; }));
+    Press(kKeyW);
+    ASSERT_TRUE(StepUntil([&] { return goal->stage != WinOnTouch::Idle; }, 120));
+    Release(kKeyW);
+    Release(kKeyD);
+    EXPECT_EQ(starting.count, 1);
+    ASSERT_TRUE(StepUntil([&] { return goal->stage == WinOnTouch::Finished; }, 1000));
+    EXPECT_EQ(SceneManager::nextScene, "Credits");
+    EXPECT_EQ(GameObjectManager::FindObject("EndGlow")->GetComponent<Transform>()->GetScale().x, 4000.0f);
+    SceneManager::sceneList.clear();
+    SceneManager::nextScene.clear();
 }
