@@ -4,7 +4,13 @@
 #include "gameplay/Player.h"
 #include "gameplay/Solid.h"
 #include "objects/Transform.h"
+#include "render/AfterImage.h"
 #include "render/CameraViewable.h"
+#include "render/CollisionEmitter.h"
+#include "render/CollisionEmitterTwo.h"
+#include "render/OnEventEmitter.h"
+#include "render/PerpetualEmitter.h"
+#include "render/PerpetualEmitterTwo.h"
 #include "render/Sprite.h"
 #include "render/Text.h"
 
@@ -23,7 +29,7 @@ void GameObjectManager::RegisterComponentTypes()
     RegisterComponent<Collider>();
     // RegisterComponent<FadeInEffect>();
     RegisterComponent<CameraViewable>();
-    // RegisterComponent<AfterImage>();
+    RegisterComponent<AfterImage>();
     // RegisterComponent<MovingPathBehavior>();
     // RegisterComponent<CreditsCameraMovement>();
     // RegisterComponent<CreditsTextMovement>();
@@ -55,11 +61,11 @@ void GameObjectManager::RegisterComponentTypes()
     // RegisterComponent<TranslateCollisionReactor>();
     // RegisterComponent<RotateCollisionReactor>();
     // RegisterComponent<ScaleCollisionReactor>();
-    // RegisterComponent<PerpetualEmitter>();
-    // RegisterComponent<PerpetualEmitterTwo>();
-    // RegisterComponent<OnEventEmitter>();
-    // RegisterComponent<CollisionEmitter>();
-    // RegisterComponent<CollisionEmitterTwo>();
+    RegisterComponent<PerpetualEmitter>();
+    RegisterComponent<PerpetualEmitterTwo>();
+    RegisterComponent<OnEventEmitter>();
+    RegisterComponent<CollisionEmitter>();
+    RegisterComponent<CollisionEmitterTwo>();
     // RegisterComponent<LogoFadeBehavior>();
     // RegisterComponent<LogoSceneBehavior>();
     // RegisterComponent<PeachCounter>();
