@@ -32,7 +32,9 @@ void AfterImage::Update(float dt)
     timer += dt;
     if (timer < period)
         return;
-    timer -= period;
+    // The remainder carries over, but never more than one period of it: after a long frame the
+    // trail goes on at its pace instead of catching up with a snapshot in every update.
+    timer = std::min(timer - period, period);
     if (!enabled || lifetime <= 0.0f || owner == nullptr)
         return;
 
