@@ -180,16 +180,19 @@ void ParticleManager::Integrate(float dt)
     const size_t total = instances.size();
     for (size_t i = 0; i < total; ++i)
     {
-        ParticleInstance particle = instances[i];
-        ParticleMotion motion = motions[i];
+        ParticleInstance& particle = instances[i];
+        ParticleMotion& motion = motions[i];
         particle.position += motion.velocity * dt;
         motion.velocity += motion.acceleration * dt;
         particle.life -= dt;
         particle.angle += motion.spin * dt;
         if (particle.life <= 0.0f)
             continue;
-        instances[kept] = particle;
-        motions[kept] = motion;
+        if (kept != i)
+        {
+            instances[kept] = particle;
+            motions[kept] = motion;
+        }
         ++kept;
     }
     instances.resize(kept);
