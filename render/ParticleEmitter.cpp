@@ -106,8 +106,6 @@ void ParticleEmitter::GenerateParticles(int n, int typeIndex, float angleOffset,
 {
     if (n <= 0)
         return;
-    ParticleManager::instances.reserve(ParticleManager::instances.size() + static_cast<size_t>(n));
-    ParticleManager::motions.reserve(ParticleManager::motions.size() + static_cast<size_t>(n));
     const glm::vec2 box = spawn.locationDelta;
     for (int i = 0; i < n; ++i)
     {

@@ -20,6 +20,7 @@ protected:
         if (HasFatalFailure())
             return;
         Program(ShaderId::AfterImage);
+        AfterImageManager::snapshots.clear(); // what earlier suites of the process may have left
         manager.Init();
         AfterImage::enabled = true;
     }
