@@ -20,7 +20,9 @@
 #include "objects/GameObjectManager.h"
 #include "objects/SceneManager.h"
 #include "objects/Transform.h"
+#include "render/AfterImage.h"
 #include "render/CameraSystem.h"
+#include "render/PerpetualEmitter.h"
 #include "render/Sprite.h"
 #include "render/Text.h"
 
@@ -379,7 +381,12 @@ void Player::Update(float dt)
         actions[action].released = false;
     }
 
-    // 16. The after-image and the particle trail follow the motion here once those effects exist.
+    // 16. The after-image and the particle trail follow the motion: on while moving, off while still.
+    const bool moving = velocity != glm::vec2(0.0f);
+    if (AfterImage* afterImage = owner->GetComponent<AfterImage>())
+        afterImage->active = moving;
+    if (PerpetualEmitter* stream = owner->GetComponent<PerpetualEmitter>())
+        stream->active = moving;
 }
 
 void Player::UpdateAirborne(float dt)

@@ -22,9 +22,15 @@
 #include "gameplay/TriggerMovement.h"
 #include "gameplay/WinOnTouch.h"
 #include "objects/Transform.h"
+#include "render/AfterImage.h"
 #include "render/Animator.h"
 #include "render/CameraViewable.h"
+#include "render/CollisionEmitter.h"
+#include "render/CollisionEmitterTwo.h"
 #include "render/FadeInEffect.h"
+#include "render/OnEventEmitter.h"
+#include "render/PerpetualEmitter.h"
+#include "render/PerpetualEmitterTwo.h"
 #include "render/PoofAnimate.h"
 #include "render/SleepAnimate.h"
 #include "render/Sprite.h"
@@ -45,7 +51,7 @@ void GameObjectManager::RegisterComponentTypes()
     RegisterComponent<Collider>();
     RegisterComponent<FadeInEffect>();
     RegisterComponent<CameraViewable>();
-    // RegisterComponent<AfterImage>();
+    RegisterComponent<AfterImage>();
     RegisterComponent<MovingPathBehavior>();
     RegisterComponent<CreditsCameraMovement>();
     RegisterComponent<CreditsTextMovement>();
@@ -77,11 +83,11 @@ void GameObjectManager::RegisterComponentTypes()
     RegisterComponent<TranslateCollisionReactor>();
     RegisterComponent<RotateCollisionReactor>();
     RegisterComponent<ScaleCollisionReactor>();
-    // RegisterComponent<PerpetualEmitter>();
-    // RegisterComponent<PerpetualEmitterTwo>();
-    // RegisterComponent<OnEventEmitter>();
-    // RegisterComponent<CollisionEmitter>();
-    // RegisterComponent<CollisionEmitterTwo>();
+    RegisterComponent<PerpetualEmitter>();
+    RegisterComponent<PerpetualEmitterTwo>();
+    RegisterComponent<OnEventEmitter>();
+    RegisterComponent<CollisionEmitter>();
+    RegisterComponent<CollisionEmitterTwo>();
     // RegisterComponent<LogoFadeBehavior>();
     // RegisterComponent<LogoSceneBehavior>();
     // RegisterComponent<PeachCounter>();
