@@ -8,6 +8,8 @@
 #include "gameplay/Collider.h"
 #include "gameplay/Player.h"
 #include "objects/GameObject.h"
+#include "render/PerpetualEmitter.h"
+#include "render/PerpetualEmitterTwo.h"
 #include "render/Sprite.h"
 
 namespace VLMEngine
@@ -29,8 +31,11 @@ void Collectible::Collect(Player* player)
         collider->SetEnabled(false);
     if (Sprite* sprite = owner->GetComponent<Sprite>())
         sprite->alpha = 0.0f;
-    // TODO(emitters): stop the peach's sparkles: the active flags of its PerpetualEmitter and
-    // PerpetualEmitterTwo (when present) go off.
+    // A taken peach stops sparkling.
+    if (PerpetualEmitter* sparkles = owner->GetComponent<PerpetualEmitter>())
+        sparkles->active = false;
+    if (PerpetualEmitterTwo* sparkles = owner->GetComponent<PerpetualEmitterTwo>())
+        sparkles->active = false;
 }
 
 bool Collectible::OnPlayerCollision(Player* player, glm::vec2* remaining, WorkList& workList, int32_t segment)

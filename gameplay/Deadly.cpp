@@ -1,10 +1,13 @@
 #include "gameplay/Deadly.h"
 
+#include <algorithm>
+
 #include "gameplay/Collider.h"
 #include "gameplay/InkWave.h"
 #include "gameplay/Player.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
+#include "render/AfterImage.h"
 #include "render/Sprite.h"
 
 namespace VLMEngine
@@ -16,10 +19,7 @@ namespace
 // once the player is dead (the wave then swallows the view).
 void SetInkSpeed(InkWave& ink, bool fastest)
 {
-    // TODO(ink): ink.currentSpeed := the larger (fastest) or the smaller of "Max Ink Wave Speed" and
-    // "Min Ink Wave Speed", once the wave has those members.
-    (void)ink;
-    (void)fastest;
+    ink.currentSpeed = fastest ? std::max(ink.maxSpeed, ink.minSpeed) : std::min(ink.maxSpeed, ink.minSpeed);
 }
 } // namespace
 
@@ -53,7 +53,8 @@ void Deadly::HurtPlayer(Player* player)
         sprite->alpha = 0.0f;
         sprite->SetDrawLayer(-999);
     }
-    // TODO(effects): AfterImage::enabled := false, so that the dead leave no after-images.
+    // The dead leave no after-images.
+    AfterImage::enabled = false;
     player->Die();
     if (GameObject* inkObject = GameObjectManager::FindObject("InkWave"))
         if (InkWave* ink = inkObject->GetComponent<InkWave>())

@@ -11,6 +11,7 @@
 #include "objects/GameObjectManager.h"
 #include "objects/SceneManager.h"
 #include "objects/Transform.h"
+#include "render/AfterImage.h"
 #include "render/Camera.h"
 #include "render/CameraSystem.h"
 #include "render/Sprite.h"
@@ -60,7 +61,8 @@ void WinOnTouch::Start(Player* player)
 {
     if (stage != Idle)
         return;
-    // TODO(effects): AfterImage::enabled := false, so that the spin leaves no after-images.
+    // The spin leaves no after-images.
+    AfterImage::enabled = false;
     Events::DispatchEvent(Events::FoldName("Win sequence starting"), EventData{});
     playerObject = player->GetOwner();
     start = playerObject->position;

@@ -16,6 +16,8 @@
 #include "gameplay/Collectible.h"
 #include "gameplay/Crumbling.h"
 #include "gameplay/Deadly.h"
+#include "render/PerpetualEmitter.h"
+#include "render/PerpetualEmitterTwo.h"
 
 using namespace VLMEngine;
 using namespace GameplayTest;
@@ -242,6 +244,10 @@ TEST_P(Peach, HealsToTwoOrTheStartingHealthIsCountedOnceAndVanishes)
     AddPlayer({0.0f, 32.0f}, values);
     Sprite* sprite = GivePlayerASprite();
     auto* peach = AddBox("Peach", {80.0f, 40.0f}, {32.0f, 32.0f}, new Collectible());
+    auto* sparkles = new PerpetualEmitter();
+    auto* sparklesTwo = new PerpetualEmitterTwo();
+    peach->GetOwner()->AddComponent(sparkles);
+    peach->GetOwner()->AddComponent(sparklesTwo);
     Settle();
     player->health = c.health;
     sprite->alpha = 0.6f; // the low-health blink
@@ -269,6 +275,8 @@ TEST_P(Peach, HealsToTwoOrTheStartingHealthIsCountedOnceAndVanishes)
     }
     EXPECT_FALSE(ColliderOf(peach->GetOwner())->IsEnabled());
     EXPECT_EQ(peach->GetOwner()->GetComponent<Sprite>()->alpha, 0.0f);
+    EXPECT_FALSE(sparkles->active) << "a taken peach stops sparkling";
+    EXPECT_FALSE(sparklesTwo->active);
 
     // Back through where it was: it is gone.
     Press(kKeyA);
