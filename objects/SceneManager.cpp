@@ -10,8 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -19,6 +17,7 @@
 #include <GL/glew.h>
 #include <glm/vec3.hpp>
 
+#include "data/JsonDepth.h"
 #include "data/JsonObject.h"
 #include "data/SaveJsonFile.h"
 #include "data/Serialization.h"
@@ -28,6 +27,7 @@
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "platform/FilePath.h"
+#include "platform/RegularFile.h"
 #include "render/Camera.h"
 #include "render/CameraSystem.h"
 #include "render/CoordinateSpaces.h"
@@ -71,17 +71,21 @@ std::string DescribeBrokenList(const std::string& text, const std::string& archi
 std::vector<std::string> ReadSceneList(const std::string& path)
 {
     Trace::Message("Opening file '%s'", path.c_str());
-    std::ifstream in(ToFileSystemPath(path), std::ios::binary);
-    if (!in.is_open())
+    std::string text;
+    std::string why;
+    const FileReadStatus status = ReadRegularFile(ToFileSystemPath(path), text, why);
+    if (status == FileReadStatus::Missing)
     {
-        const std::string why = std::strerror(errno);
         std::fprintf(stderr,
                      "Ossivane: cannot open the scene list '%s' (%s); no scene can be loaded, only \"Quit\" "
                      "and \"Restart\" can be requested\n",
                      path.c_str(), why.c_str());
         return {};
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (status == FileReadStatus::Failed)
+        throw std::runtime_error("The scene list " + path + " could not be read: " + why);
+    if (JsonTextTooDeep(text))
+        throw std::runtime_error("The scene list " + path + " could not be read: " + JsonTooDeepText());
 
     std::vector<std::string> names;
     try
@@ -104,6 +108,11 @@ std::vector<std::string> ReadSceneList(const std::string& path)
                          "Ossivane: the scene list '%s' names the scene \"%s\", which is not a plain file "
                          "name; it cannot be loaded\n",
                          path.c_str(), name.c_str());
+    // The game starts at the first scene: a list that cannot give it would leave an empty window.
+    if (std::find(names.begin(), names.end(), SceneManager::firstScene) == names.end())
+        throw std::runtime_error("The scene list " + path + " does not list the first scene \"" +
+                                 SceneManager::firstScene + "\"" +
+                                 (names.empty() ? " (it lists no scene at all)" : ""));
     return names;
 }
 

@@ -7,10 +7,16 @@
 
 #include "data/CerealJson.h"
 
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include "data/JsonDepth.h"
+
 #include "engine/Events.h"
 #include "engine/Trace.h"
 #include "platform/AtomicFile.h"
 #include "platform/FilePath.h"
+#include "platform/RegularFile.h"
 #include "render/GlContext.h"
 #include "render/ShaderManager.h"
 
@@ -79,24 +85,60 @@ void BindTexture(const std::string& key, GLint samplerLocation, GLuint unit)
 // Aliases
 // -----------------------------------------------------------------------------------------------
 
+namespace
+{
+// What is wrong with an alias table that the archive could not read: the object and member at fault
+// where they can be named, the archive's own words otherwise.
+std::string DescribeBrokenAliases(const std::string& text, const std::string& archiveError)
+{
+    rapidjson::Document document;
+    document.Parse(text.data(), text.size());
+    if (document.HasParseError())
+        return std::string("it is not valid JSON: ") + rapidjson::GetParseError_En(document.GetParseError()) +
+               " (at character " + std::to_string(document.GetErrorOffset()) + ")";
+    if (!document.IsObject())
+        return "it does not hold a JSON object";
+    const auto table = document.FindMember("TextureAliases");
+    if (table == document.MemberEnd())
+        return "it has no \"TextureAliases\"";
+    if (!table->value.IsObject())
+        return "its \"TextureAliases\" is not an object of alias names";
+    for (const auto& member : table->value.GetObject())
+        if (!member.value.IsString())
+            return "the member \"" + std::string(member.name.GetString(), member.name.GetStringLength()) +
+                   "\" of \"TextureAliases\" is not a file name (text)";
+    return archiveError;
+}
+} // namespace
+
 void TextureManager::LoadAliases()
 {
     aliases.clear();
     Trace::Message("Opening file '%s'", aliasFile.c_str());
-    std::ifstream in(ToFileSystemPath(aliasFile));
-    if (in.is_open())
+    std::string text;
+    std::string why;
+    const FileReadStatus status = ReadRegularFile(ToFileSystemPath(aliasFile), text, why);
+    if (status != FileReadStatus::Missing)
     {
+        const auto fail = [](const std::string& cause)
+        {
+            RebuildAliasList();
+            throw std::runtime_error("The texture aliases in " + aliasFile + " could not be read: " + cause);
+        };
+        if (status == FileReadStatus::Failed)
+            fail(why);
+        if (JsonTextTooDeep(text))
+            fail(JsonTooDeepText());
         std::map<std::string, std::string> read;
         try
         {
+            std::istringstream in(text);
             cereal::JSONInputArchive archive(in);
             archive(cereal::make_nvp("TextureAliases", read));
         }
         catch (const std::exception& error)
         {
-            RebuildAliasList();
-            throw std::runtime_error("The texture aliases in " + aliasFile +
-                                     " could not be read: " + error.what());
+            fail(DescribeBrokenAliases(text, error.what()));
         }
         aliases = std::move(read);
     }

@@ -8,6 +8,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include "data/JsonDepth.h"
 #include "platform/FilePath.h"
 
 namespace VLMEngine::Studio
@@ -176,6 +177,8 @@ bool BankManifest::ParseChecked(const std::string& json, const std::string& name
     events.clear();
     Checker check(name, error);
 
+    if (JsonTextTooDeep(json))
+        return check.Fail("", JsonTooDeepText());
     rapidjson::Document document;
     document.Parse(json.c_str(), json.size());
     if (document.HasParseError())
