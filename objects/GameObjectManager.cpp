@@ -137,6 +137,13 @@ void GameObjectManager::Update(float dt)
 
 void GameObjectManager::Shutdown()
 {
+    // An error that ended the program inside an update pass left the pass unfinished: the objects it
+    // held back for deletion go now, and clearing below deletes at once.
+    passRunning = false;
+    passObjects.clear();
+    for (GameObject* object : clearedDuringPass)
+        delete object;
+    clearedDuringPass.clear();
     ClearObjects(ObjectState::Active);
     ClearObjects(ObjectState::Archetype);
     ClearObjects(ObjectState::Inactive);
