@@ -165,6 +165,55 @@ TEST_F(FirstLevel, NoTwoTopsMeetAtTheSameHeight)
         }
 }
 
+// Where faces of two surfaces of different kinds lie on one line, face the same way and overlap, a
+// player moving along them touches both at once and gets both reactions in turn: a wall run along a
+// run wall and a plain ground's side stutters (its vertical speed jumps between the two rules).
+TEST_F(FirstLevel, NoFacesOfDifferentKindsLieOnOneAnother)
+{
+    struct Face
+    {
+        std::string name;
+        std::string kind; // the archetype the surface comes from
+        Direction facing;
+        float line;     // x of a side, y of a top or a bottom
+        float from, to; // the span along the line
+    };
+    std::vector<Face> faces;
+    auto range = GameObjectManager::sceneObjects.equal_range(1);
+    for (auto entry = range.first; entry != range.second; ++entry)
+    {
+        GameObject* object = entry->second;
+        Collider* collider = object->GetComponent<Collider>();
+        if (collider == nullptr)
+            continue;
+        const std::string kind = object->archetype != nullptr ? object->archetype->name : object->name;
+        for (const ColliderSegment& segment : collider->GetWorldSegments())
+        {
+            const glm::vec2 a = segment.start;
+            const glm::vec2 b = segment.start + segment.edge;
+            if (segment.edge.x == 0.0f)
+                faces.push_back(
+                    {object->name, kind, segment.facing, a.x, std::min(a.y, b.y), std::max(a.y, b.y)});
+            else if (segment.edge.y == 0.0f)
+                faces.push_back(
+                    {object->name, kind, segment.facing, a.y, std::min(a.x, b.x), std::max(a.x, b.x)});
+        }
+    }
+    ASSERT_GT(faces.size(), 50u);
+    for (size_t i = 0; i < faces.size(); ++i)
+        for (size_t j = i + 1; j < faces.size(); ++j)
+        {
+            const Face& a = faces[i];
+            const Face& b = faces[j];
+            if (a.kind == b.kind || a.facing != b.facing || std::abs(a.line - b.line) >= 1.0f)
+                continue;
+            const float overlap = std::min(a.to, b.to) - std::max(a.from, b.from);
+            if (overlap > 1.0f)
+                ADD_FAILURE() << a.name << " (" << a.kind << ") and " << b.name << " (" << b.kind
+                              << ") share a face at " << a.line << " over " << overlap << " units";
+        }
+}
+
 TEST_F(FirstLevel, TheStartRunsIntoTheRightWallAndRunsUpIt)
 {
     EventCounter wallRun("StartWallRun");
