@@ -101,12 +101,23 @@ std::string DescribeBrokenAliases(const std::string& text, const std::string& ar
     const auto table = document.FindMember("TextureAliases");
     if (table == document.MemberEnd())
         return "it has no \"TextureAliases\"";
-    if (!table->value.IsObject())
-        return "its \"TextureAliases\" is not an object of alias names";
-    for (const auto& member : table->value.GetObject())
-        if (!member.value.IsString())
-            return "the member \"" + std::string(member.name.GetString(), member.name.GetStringLength()) +
-                   "\" of \"TextureAliases\" is not a file name (text)";
+    if (!table->value.IsArray())
+        return "its \"TextureAliases\" is not a list of aliases";
+    for (rapidjson::SizeType i = 0; i < table->value.Size(); ++i)
+    {
+        const rapidjson::Value& entry = table->value[i];
+        const std::string where = "entry " + std::to_string(i) + " of \"TextureAliases\"";
+        if (!entry.IsObject())
+            return where + " is not an object";
+        const auto key = entry.FindMember("key");
+        if (key == entry.MemberEnd() || !key->value.IsString())
+            return where + " has no \"key\" text (the alias)";
+        const auto value = entry.FindMember("value");
+        if (value == entry.MemberEnd() || !value->value.IsString())
+            return "the \"value\" of the alias \"" +
+                   std::string(key->value.GetString(), key->value.GetStringLength()) + "\" (" + where +
+                   ") is not a file name (text)";
+    }
     return archiveError;
 }
 } // namespace
