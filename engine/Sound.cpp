@@ -167,8 +167,9 @@ void Sound::Init()
     // A list whose first line is of no kind read here (cut short, not a GUID list at all) loads
     // nothing, as one without lines does.
     if (banks.empty())
-        std::fprintf(stderr, "Ossivane: the sound list '%s' names no bank at its start; the game runs without sound\n",
-                     listPath.c_str());
+        std::fprintf(
+            stderr, "Ossivane: the sound list '%s' names no bank at its start; the game runs without sound\n",
+            listPath.c_str());
 }
 
 // --- Playing ------------------------------------------------------------------------------------

@@ -23,7 +23,8 @@ using Json = rapidjson::Value;
 // A number a float can hold: converting one beyond the float range is undefined.
 bool FitsFloat(const Json& value)
 {
-    return value.IsNumber() && std::fabs(value.GetDouble()) <= static_cast<double>(std::numeric_limits<float>::max());
+    return value.IsNumber() &&
+           std::fabs(value.GetDouble()) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
 constexpr const char* FormatName = "ossivane-sound-bank";

@@ -207,6 +207,24 @@ TEST_F(EditorOnWindowTest, ControlUCannotHideTheEditorWhileAWindowHasTheKeyboard
     Events::Unsubscribe(inEditor);
 }
 
+TEST_F(EditorOnWindowTest, PastingFromAClipboardWithoutTextIsNoTextNotAnError)
+{
+    engine->TapKey(GLFW_KEY_U, GLFW_MOD_CONTROL);
+    Frame();
+    ASSERT_TRUE(Editor::visible);
+    // X reports a clipboard nobody owns as a selection it cannot convert to text.
+    WindowSystemClient client(engine->Window());
+    client.ClearClipboard();
+
+    // What a text field does on Ctrl+V: ask the back end for the clipboard's text.
+    const char* text = ImGui::GetClipboardText();
+    EXPECT_TRUE(text == nullptr || *text == '\0') << text;
+    engine->TapKey(GLFW_KEY_V, GLFW_MOD_CONTROL);
+    EXPECT_NO_THROW(Frame());
+    EXPECT_NO_THROW(Frame());
+    EXPECT_TRUE(Editor::visible);
+}
+
 TEST_F(EditorOnWindowTest, OverlaysAndConsoleKeepTheSizeOfStartUp)
 {
     const float width = static_cast<float>(Graphics::width);

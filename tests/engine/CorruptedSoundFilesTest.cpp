@@ -4,8 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -86,8 +86,9 @@ TEST_F(CorruptedSoundFilesTest, EveryDamageLoadsOrNamesTheFile)
         {"an empty bank", Desktop() / "SFX.bank", "", "SFX.bank"},
         {"a bank of the wrong shape", Desktop() / "SFX.bank", "[1, 2, 3]", "SFX.bank"},
         {"a bank with a volume beyond the float range", Desktop() / "SFX.bank",
-         StudioTest::Manifest({}, "", {StudioTest::EventSpec{"event:/SFX/Hit", "Audio/half.wav", "bus:/SFX", false, false,
-                                                             1e39}}),
+         StudioTest::Manifest(
+             {}, "",
+             {StudioTest::EventSpec{"event:/SFX/Hit", "Audio/half.wav", "bus:/SFX", false, false, 1e39}}),
          "SFX.bank"},
         {"a bank nested deeper than any reader takes", Desktop() / "SFX.bank", std::string(100000, '['),
          "SFX.bank"},

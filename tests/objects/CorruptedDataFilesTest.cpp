@@ -50,7 +50,8 @@ const std::vector<Damage>& Damages()
     static const std::vector<Damage> damages = {
         {"cut short", [](const std::string& good) { return good.substr(0, good.size() / 2); }},
         {"cut to one byte", [](const std::string& good) { return good.substr(0, 1); }},
-        {"a byte flipped", [](const std::string& good)
+        {"a byte flipped",
+         [](const std::string& good)
          {
              std::string text = good;
              text[text.size() / 2] = '\xff';
@@ -110,7 +111,8 @@ protected:
     static constexpr const char* kArchetypes =
         R"({"Archetypes": {"Archetype0": {"Name": "Block", "Pos": [0, 0],
             "Components": {"Transform": {"Scale": [64, 32]}}}}})";
-    static constexpr const char* kAliases = R"({"TextureAliases": [{"key": "_Default", "value": "easy.png"}]})";
+    static constexpr const char* kAliases =
+        R"({"TextureAliases": [{"key": "_Default", "value": "easy.png"}]})";
 
     void WriteGoodTree()
     {
@@ -127,9 +129,9 @@ protected:
     // aliases, the archetypes, the scene list and the scene file are all read.
     void StartAndLoadLevel()
     {
-        for (ISystem* system : std::initializer_list<ISystem*>{new Events(), new Serialization(),
-                                                               new GameObjectManager(), new SceneManager(),
-                                                               new CameraSystem()})
+        for (ISystem* system :
+             std::initializer_list<ISystem*>{new Events(), new Serialization(), new GameObjectManager(),
+                                             new SceneManager(), new CameraSystem()})
         {
             systems.push_back(system);
             system->Init();
@@ -155,7 +157,8 @@ protected:
         try
         {
             StartAndLoadLevel();
-            loaded = SceneManager::currentScene == "Level" && GameObjectManager::FindObject("Block") != nullptr;
+            loaded =
+                SceneManager::currentScene == "Level" && GameObjectManager::FindObject("Block") != nullptr;
         }
         catch (const std::exception& error)
         {
@@ -241,7 +244,8 @@ TEST_F(CorruptedDataFilesTest, NumbersBeyondTheFloatRangeAndWrongTypesAreRefused
         {"a scene list without the first scene", List(), R"({"SceneList": ["Level"]})",
          "does not list the first scene \"Logos_Scene\""},
         {"an empty scene list", List(), R"({"SceneList": []})", "it lists no scene at all"},
-        {"an alias file that is a number", Aliases(), R"({"TextureAliases": [{"key": "_Default", "value": 1e39}]})",
+        {"an alias file that is a number", Aliases(),
+         R"({"TextureAliases": [{"key": "_Default", "value": 1e39}]})",
          "the \"value\" of the alias \"_Default\" (entry 0 of \"TextureAliases\") is not a file name"},
         {"an alias that is no object", Aliases(), R"({"TextureAliases": ["easy.png"]})",
          "entry 0 of \"TextureAliases\" is not an object"},
