@@ -129,12 +129,18 @@ protected:
     // aliases, the archetypes, the scene list and the scene file are all read.
     void StartAndLoadLevel()
     {
-        for (ISystem* system :
-             std::initializer_list<ISystem*>{new Events(), new Serialization(), new GameObjectManager(),
-                                             new SceneManager(), new CameraSystem()})
+        // Each made as its turn comes, so that an Init that fails leaves nothing unowned behind.
+        const std::function<ISystem*()> makers[] = {
+            [] { return new Events(); },
+            [] { return new Serialization(); },
+            [] { return new GameObjectManager(); },
+            [] { return new SceneManager(); },
+            [] { return new CameraSystem(); },
+        };
+        for (const auto& make : makers)
         {
-            systems.push_back(system);
-            system->Init();
+            systems.push_back(make());
+            systems.back()->Init();
         }
         TextureManager::LoadAliases();
         SceneManager::SetScene("Level");
