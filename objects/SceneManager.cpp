@@ -3,7 +3,6 @@
 #include "data/CerealJson.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +16,7 @@
 #include <GL/glew.h>
 #include <glm/vec3.hpp>
 
+#include "data/ArchivedValue.h"
 #include "data/JsonDepth.h"
 #include "data/JsonObject.h"
 #include "data/SaveJsonFile.h"
@@ -49,19 +49,14 @@ namespace
 std::string DescribeBrokenList(const std::string& text, const std::string& archiveError)
 {
     rapidjson::Document document;
-    document.Parse(text.data(), text.size());
-    if (document.HasParseError())
-        return std::string("it is not valid JSON: ") + rapidjson::GetParseError_En(document.GetParseError()) +
-               " (at character " + std::to_string(document.GetErrorOffset()) + ")";
-    if (!document.IsObject())
-        return "it does not hold a JSON object";
-    const auto list = document.FindMember("SceneList");
-    if (list == document.MemberEnd())
-        return "it has no \"SceneList\"";
-    if (!list->value.IsArray())
+    std::string why;
+    const rapidjson::Value* list = FindArchivedValue(document, text, "SceneList", why);
+    if (list == nullptr)
+        return why;
+    if (!list->IsArray())
         return "its \"SceneList\" is not a list of scene names";
-    for (rapidjson::SizeType i = 0; i < list->value.Size(); ++i)
-        if (!list->value[i].IsString())
+    for (rapidjson::SizeType i = 0; i < list->Size(); ++i)
+        if (!(*list)[i].IsString())
             return "entry " + std::to_string(i) + " of its \"SceneList\" is not a scene name";
     return archiveError;
 }

@@ -8,8 +8,8 @@
 #include "data/CerealJson.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
+#include "data/ArchivedValue.h"
 #include "data/JsonDepth.h"
 
 #include "engine/Events.h"
@@ -92,20 +92,15 @@ namespace
 std::string DescribeBrokenAliases(const std::string& text, const std::string& archiveError)
 {
     rapidjson::Document document;
-    document.Parse(text.data(), text.size());
-    if (document.HasParseError())
-        return std::string("it is not valid JSON: ") + rapidjson::GetParseError_En(document.GetParseError()) +
-               " (at character " + std::to_string(document.GetErrorOffset()) + ")";
-    if (!document.IsObject())
-        return "it does not hold a JSON object";
-    const auto table = document.FindMember("TextureAliases");
-    if (table == document.MemberEnd())
-        return "it has no \"TextureAliases\"";
-    if (!table->value.IsArray())
+    std::string why;
+    const rapidjson::Value* table = FindArchivedValue(document, text, "TextureAliases", why);
+    if (table == nullptr)
+        return why;
+    if (!table->IsArray())
         return "its \"TextureAliases\" is not a list of aliases";
-    for (rapidjson::SizeType i = 0; i < table->value.Size(); ++i)
+    for (rapidjson::SizeType i = 0; i < table->Size(); ++i)
     {
-        const rapidjson::Value& entry = table->value[i];
+        const rapidjson::Value& entry = (*table)[i];
         const std::string where = "entry " + std::to_string(i) + " of \"TextureAliases\"";
         if (!entry.IsObject())
             return where + " is not an object";
