@@ -2,9 +2,11 @@
 // grounds meet at one height, and the moves of the level's route work with the player's own values.
 // The route is driven by positions, not by time, so every run sees the same frames.
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -212,6 +214,38 @@ TEST_F(FirstLevel, NoFacesOfDifferentKindsLieOnOneAnother)
                 ADD_FAILURE() << a.name << " (" << a.kind << ") and " << b.name << " (" << b.kind
                               << ") share a face at " << a.line << " over " << overlap << " units";
         }
+}
+
+// A wall drawn apart from its collider ("WallLeft" and "WallLeftCollision") must show all of it down to
+// the ground the collider reaches into: a gap under the picture is a wall the player sees end in the air.
+TEST_F(FirstLevel, WallPicturesReachTheGroundTheirCollidersReach)
+{
+    const std::vector<Top> tops = Tops();
+    int walls = 0;
+    for (const auto& [layer, object] : GameObjectManager::sceneObjects)
+    {
+        if (object->archetype == nullptr || object->archetype->name != "Wall")
+            continue;
+        SCOPED_TRACE(object->name);
+        const GameObject* collision = GameObjectManager::FindObject(object->name + "Collision");
+        ASSERT_NE(collision, nullptr);
+        const Transform* picture = object->GetComponent<Transform>();
+        const Transform* collider = collision->GetComponent<Transform>();
+        ASSERT_TRUE(picture != nullptr && collider != nullptr);
+        const float pictureBottom = object->position.y - picture->scale.y / 2.0f;
+        const float colliderBottom = collision->position.y - collider->scale.y / 2.0f;
+        const float colliderTop = collision->position.y + collider->scale.y / 2.0f;
+        // The highest ground top inside the collider's height, under its x.
+        std::optional<float> ground;
+        for (const Top& top : tops)
+            if (top.name != collision->name && top.left <= collision->position.x &&
+                collision->position.x <= top.right && top.y > colliderBottom && top.y < colliderTop)
+                ground = std::max(ground.value_or(top.y), top.y);
+        ASSERT_TRUE(ground.has_value());
+        EXPECT_LE(pictureBottom, *ground + 0.5f);
+        ++walls;
+    }
+    EXPECT_EQ(walls, 2);
 }
 
 TEST_F(FirstLevel, TheStartRunsIntoTheRightWallAndRunsUpIt)
