@@ -104,7 +104,7 @@ Player::Player(const Player& other)
       coyoteTimer(other.coyoteTimer), facing(other.facing),
       wallJumpEaseTimer(other.wallJumpEaseTimer), actions{}, dead(other.dead), endlessJump(other.endlessJump),
       wallSliding(other.wallSliding), walking(other.walking), wallJumpEaseRight(other.wallJumpEaseRight),
-      jumpKind(other.jumpKind), bindings(other.bindings)
+      jumpKind(other.jumpKind), risingFromGroundJump(other.risingFromGroundJump), bindings(other.bindings)
 {
     Subscribe();
 }
@@ -305,7 +305,10 @@ void Player::Update(float dt)
 
     // 8. Debug: every frame may jump.
     if (endlessJump)
+    {
+        risingFromGroundJump = false;
         SetJumpKind(Direction::Up);
+    }
 
     // 9. Movement: the surface stood on drives it, else the player itself.
     Collider* surfaceCollider = nullptr;
@@ -324,6 +327,7 @@ void Player::Update(float dt)
     else
     {
         standingSurface = nullptr;
+        risingFromGroundJump = false;
         UpdateAirborne(dt);
     }
 
@@ -371,6 +375,7 @@ void Player::Update(float dt)
         {
             jumpDelayTimer = 0.0f;
             Jump(delayedJumpVelocity);
+            risingFromGroundJump = true;
         }
     }
 
@@ -670,7 +675,11 @@ void Player::SetJumpKind(Direction kind)
     switch (kind)
     {
         case Direction::Up:
-            coyoteTimer = jumpCoyoteTime;
+            // The ground just left still counts as stood on for a frame: it arms no second jump.
+            if (risingFromGroundJump && velocity.y <= 0.0f)
+                risingFromGroundJump = false;
+            if (!risingFromGroundJump)
+                coyoteTimer = jumpCoyoteTime;
             dashAvailable = true;
             jumpKind = kind;
             break;

@@ -16,6 +16,7 @@
 #include <rapidjson/document.h>
 
 #include "data/JsonObject.h"
+#include "data/Serialization.h"
 #include "engine/EngineState.h"
 #include "engine/Events.h"
 #include "engine/FrameTiming.h"
@@ -177,9 +178,21 @@ void RequestCaveScene()
 void GameObjectManager::Init()
 {
     RegisterComponentTypes();
-    JsonObject file("..\\Resources\\Data\\Archetypes.json", 0);
-    if (file.Has("Archetypes"))
-        ReadObjects(file.GetObject("Archetypes"), ObjectState::Archetype);
+    const std::string path = "..\\Resources\\Data\\Archetypes.json";
+    std::string why;
+    if (Serialization::FindDocument(path, 0, &why) == nullptr)
+        throw std::runtime_error("The archetypes cannot be read: " + why);
+    try
+    {
+        const JsonObject file(path, 0);
+        if (file.Has("Archetypes"))
+            ReadObjects(file.GetObject("Archetypes"), ObjectState::Archetype);
+    }
+    catch (const std::exception& error)
+    {
+        // As a scene's errors are: the file, then the object and member and what is wrong with them.
+        throw std::runtime_error("The archetypes in '" + path + "' cannot be read: " + error.what());
+    }
 }
 
 void GameObjectManager::Update(float dt)
@@ -207,6 +220,13 @@ void GameObjectManager::Update(float dt)
 
 void GameObjectManager::Shutdown()
 {
+    // An error that ended the program inside an update pass left the pass unfinished: the objects it
+    // held back for deletion go now, and clearing below deletes at once.
+    passRunning = false;
+    passObjects.clear();
+    for (GameObject* object : clearedDuringPass)
+        delete object;
+    clearedDuringPass.clear();
     ClearObjects(ObjectState::Active);
     ClearObjects(ObjectState::Archetype);
     ClearObjects(ObjectState::Inactive);

@@ -2,9 +2,11 @@
 // grounds meet at one height, and the moves of the level's route work with the player's own values.
 // The route is driven by positions, not by time, so every run sees the same frames.
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -180,6 +182,87 @@ TEST_F(FirstLevel, NoTwoTopsMeetAtTheSameHeight)
             if (std::abs(a.y - b.y) < 1.0f && a.left <= b.right + 1.0f && b.left <= a.right + 1.0f)
                 ADD_FAILURE() << a.name << " and " << b.name << " meet at y " << a.y;
         }
+}
+
+// Where faces of two surfaces of different kinds lie on one line, face the same way and overlap, a
+// player moving along them touches both at once and gets both reactions in turn: a wall run along a
+// run wall and a plain ground's side stutters (its vertical speed jumps between the two rules).
+TEST_F(FirstLevel, NoFacesOfDifferentKindsLieOnOneAnother)
+{
+    struct Face
+    {
+        std::string name;
+        std::string kind; // the archetype the surface comes from
+        Direction facing;
+        float line;     // x of a side, y of a top or a bottom
+        float from, to; // the span along the line
+    };
+    std::vector<Face> faces;
+    auto range = GameObjectManager::sceneObjects.equal_range(1);
+    for (auto entry = range.first; entry != range.second; ++entry)
+    {
+        GameObject* object = entry->second;
+        Collider* collider = object->GetComponent<Collider>();
+        if (collider == nullptr)
+            continue;
+        const std::string kind = object->archetype != nullptr ? object->archetype->name : object->name;
+        for (const ColliderSegment& segment : collider->GetWorldSegments())
+        {
+            const glm::vec2 a = segment.start;
+            const glm::vec2 b = segment.start + segment.edge;
+            if (segment.edge.x == 0.0f)
+                faces.push_back(
+                    {object->name, kind, segment.facing, a.x, std::min(a.y, b.y), std::max(a.y, b.y)});
+            else if (segment.edge.y == 0.0f)
+                faces.push_back(
+                    {object->name, kind, segment.facing, a.y, std::min(a.x, b.x), std::max(a.x, b.x)});
+        }
+    }
+    ASSERT_GT(faces.size(), 50u);
+    for (size_t i = 0; i < faces.size(); ++i)
+        for (size_t j = i + 1; j < faces.size(); ++j)
+        {
+            const Face& a = faces[i];
+            const Face& b = faces[j];
+            if (a.kind == b.kind || a.facing != b.facing || std::abs(a.line - b.line) >= 1.0f)
+                continue;
+            const float overlap = std::min(a.to, b.to) - std::max(a.from, b.from);
+            if (overlap > 1.0f)
+                ADD_FAILURE() << a.name << " (" << a.kind << ") and " << b.name << " (" << b.kind
+                              << ") share a face at " << a.line << " over " << overlap << " units";
+        }
+}
+
+// A wall drawn apart from its collider ("WallLeft" and "WallLeftCollision") must show all of it down to
+// the ground the collider reaches into: a gap under the picture is a wall the player sees end in the air.
+TEST_F(FirstLevel, WallPicturesReachTheGroundTheirCollidersReach)
+{
+    const std::vector<Top> tops = Tops();
+    int walls = 0;
+    for (const auto& [layer, object] : GameObjectManager::sceneObjects)
+    {
+        if (object->archetype == nullptr || object->archetype->name != "Wall")
+            continue;
+        SCOPED_TRACE(object->name);
+        const GameObject* collision = GameObjectManager::FindObject(object->name + "Collision");
+        ASSERT_NE(collision, nullptr);
+        const Transform* picture = object->GetComponent<Transform>();
+        const Transform* collider = collision->GetComponent<Transform>();
+        ASSERT_TRUE(picture != nullptr && collider != nullptr);
+        const float pictureBottom = object->position.y - picture->scale.y / 2.0f;
+        const float colliderBottom = collision->position.y - collider->scale.y / 2.0f;
+        const float colliderTop = collision->position.y + collider->scale.y / 2.0f;
+        // The highest ground top inside the collider's height, under its x.
+        std::optional<float> ground;
+        for (const Top& top : tops)
+            if (top.name != collision->name && top.left <= collision->position.x &&
+                collision->position.x <= top.right && top.y > colliderBottom && top.y < colliderTop)
+                ground = std::max(ground.value_or(top.y), top.y);
+        ASSERT_TRUE(ground.has_value());
+        EXPECT_LE(pictureBottom, *ground + 0.5f);
+        ++walls;
+    }
+    EXPECT_EQ(walls, 2);
 }
 
 TEST_F(FirstLevel, TheStartRunsIntoTheRightWallAndRunsUpIt)
