@@ -1,5 +1,6 @@
 #include "editor/ETInspector.h"
 
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -23,6 +24,8 @@
 #include "objects/GameObjectManager.h"
 #include "objects/SceneManager.h"
 #include "objects/Transform.h"
+#include "render/Camera.h"
+#include "render/CameraSystem.h"
 #include "render/CoordinateSpaces.h"
 
 namespace VLMEngine
@@ -372,6 +375,9 @@ glm::vec2 ETInspector::ScreenCentreInWorld()
     const glm::vec4 centre =
         ScreenToWorldMatrix * glm::vec4(static_cast<float>(Graphics::width) * 0.5f,
                                         static_cast<float>(Graphics::height) * 0.5f, 0.0f, 1.0f);
+    // Before the first camera update (or with a view of no height) the matrix holds no position.
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y))
+        return CameraSystem::currentCamera->GetPosition();
     return glm::vec2(centre.x, centre.y);
 }
 

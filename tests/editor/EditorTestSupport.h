@@ -27,6 +27,7 @@
 #include "objects/GameObjectManager.h"
 #include "objects/SceneManager.h"
 #include "objects/Transform.h"
+#include "render/CoordinateSpaces.h"
 #include "tests/support/StoreFixture.h"
 #include "tests/support/TestDocument.h"
 
@@ -97,6 +98,9 @@ protected:
         Graphics::width = 1280;
         Graphics::height = 720;
         EngineState::editorUnsavedChanges = false;
+        // New objects go to the middle of the window in world space: (640, 360) through these.
+        savedScreenToWorld = ScreenToWorldMatrix;
+        ScreenToWorldMatrix = glm::mat4(1.0f);
     }
 
     void TearDown() override
@@ -109,6 +113,7 @@ protected:
         GameObjectManager::archetypeNames = savedArchetypeNames;
         Graphics::width = savedWidth;
         Graphics::height = savedHeight;
+        ScreenToWorldMatrix = savedScreenToWorld;
         EngineState::editorUnsavedChanges = false;
         // Saves queued by a test are never written.
         Serialization serialization;
@@ -139,6 +144,7 @@ protected:
     std::map<std::string, GameObjectManager::ComponentFactory, std::less<>> savedFactories;
     std::vector<std::string> savedArchetypeNames;
     int savedWidth = 0, savedHeight = 0;
+    glm::mat4 savedScreenToWorld{1.0f};
 };
 
 // A JSON value as compact text, for messages.
