@@ -61,12 +61,23 @@ public:
     }
 };
 
+// Puts its owner on the player's update layer as soon as it is attached, as the player does.
+class Grounder : public Component
+{
+public:
+    Grounder() : Component(ComponentTypeName<Grounder>()) {}
+    Grounder* Clone() const override { return new Grounder(*this); }
+    void Init() override { owner->SetLayer(owner->ComputeLayer()); }
+    void ClampLayer(int32_t& layer) override { layer = 0; }
+};
+
 class InspectorTest : public EditorStoreTest
 {
 protected:
     void SetUp() override
     {
         EditorStoreTest::SetUp();
+        GameObjectManager::RegisterComponent<Grounder>();
         driver = std::make_unique<EditorDriver>();
     }
     void TearDown() override
@@ -260,6 +271,42 @@ TEST_F(InspectorTest, CloneAndRemoveThroughTheButtons)
     EXPECT_EQ(GameObjectManager::sceneObjects.size(), 1u);
     driver->Frame();
     EXPECT_EQ(driver->window->windowFlags, 0x400);
+}
+
+TEST_F(InspectorTest, ComponentsThatMoveTheirObjectToAnotherLayerKeepTheStoreWhole)
+{
+    GameObject* first = FromArchetype("Post");
+    FromArchetype("Post")->name = "Other";
+    driver->Frame();
+    Select(first);
+    auto entriesOf = [&]
+    {
+        int count = 0;
+        for (const auto& [layer, object] : GameObjectManager::sceneObjects)
+            count += object == first;
+        return count;
+    };
+
+    const std::string addable = first->GetAddableComponentNames();
+    int item = 0;
+    for (size_t at = 0; addable.compare(at, 9, std::string("Grounder") + '\0') != 0;
+         at = addable.find('\0', at) + 1)
+        ++item;
+    ASSERT_TRUE(driver->ClickOn("/Object Properties", "##76245"));
+    ASSERT_TRUE(driver->ClickComboItem(item, "Grounder"));
+    EXPECT_EQ(first->layer, 0);
+    EXPECT_EQ(entriesOf(), 1);
+    EXPECT_EQ(GameObjectManager::sceneObjects.begin()->second, first);
+    driver->Frames(2);
+    ImGuiWindow* list = EditorDriver::Window("/Level objects");
+    EXPECT_TRUE(driver->Locate(list, "Other##" + std::to_string(first->id + 1), 20.0f).has_value());
+
+    // Its remove button takes the object back to the layer its other components allow.
+    ASSERT_TRUE(driver->ClickOn("/Object Properties", "X##1", -22.0f));
+    EXPECT_EQ(first->GetComponent<Grounder>(), nullptr);
+    EXPECT_EQ(first->layer, 2);
+    EXPECT_EQ(entriesOf(), 1);
+    EXPECT_EQ(GameObjectManager::sceneObjects.size(), 2u);
 }
 
 TEST_F(InspectorTest, CreatesObjectsOnlyUnderValidNames)
