@@ -177,6 +177,9 @@ void EWEditor::MoveCameraWithKeys()
 {
     if (!EngineState::editorOwnsInput || EditorCameraObject == nullptr)
         return;
+    // Letters typed into a text field (a name holding a W, say) must not fly the camera away.
+    if (ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().WantTextInput)
+        return;
 
     const float step = CameraSpeed * FramerateController::GetDt();
     glm::vec2 motion(0.0f, 0.0f);
