@@ -1,8 +1,13 @@
 // The scene writer: each object as its difference from its archetype, the whole scene written back into
 // its document, and the scene saved as its author left it rather than as play has left it.
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -266,4 +271,46 @@ TEST_F(SceneWriterTest, ASceneDocumentWithoutItsSceneIsReportedNotFatal)
     testing::internal::CaptureStderr();
     EXPECT_NO_THROW(inspector.Save());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("EditorBrokenScene"), std::string::npos);
+}
+
+TEST_F(SceneWriterTest, ASaveReachesTheSceneFileOnDisk)
+{
+    // A run-time tree of its own, so that nothing of the game's data is touched.
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("editor-save-" + std::to_string(::getpid()));
+    fs::create_directories(root / "Resources" / "Data" / "SceneData");
+    fs::create_directories(root / "build");
+    const fs::path previous = fs::current_path();
+    fs::current_path(root / "build");
+    const std::string scene = "EditorOnDisk";
+    {
+        std::ofstream file(root / "Resources" / "Data" / "SceneData" / (scene + ".json"));
+        file << R"({"EditorOnDisk": {"GameObjects": {"Object1": {"Archetype": "Lamp", "Name": "Kept"}}}})";
+    }
+    SceneManager::sceneList = {scene};
+    SceneManager::currentScene = scene;
+    ETInspector inspector;
+    GameObjectManager::ReadObjects(
+        JsonObject(SceneManager::ScenePath(scene), 0).GetObject(scene).GetObject("GameObjects"),
+        ObjectState::Active);
+    bool restart = false;
+    Events::TriggerEvent("Scene Loaded", restart);
+
+    GameObject* kept = GameObjectManager::FindObject("Kept");
+    ASSERT_NE(kept, nullptr);
+    kept->GetComponent<Dial>()->value = 12;
+    AuthoredScene::NoteEdit(kept, AuthoredScene::Part::Member, "Dial", "Value");
+    inspector.Save();
+    Serialization serialization;
+    serialization.Update(0.0f);
+
+    std::ifstream written(root / "Resources" / "Data" / "SceneData" / (scene + ".json"));
+    const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    rapidjson::Document document;
+    document.Parse(text.c_str());
+    fs::current_path(previous);
+    fs::remove_all(root);
+    ASSERT_FALSE(document.HasParseError()) << text;
+    EXPECT_TRUE(SameJson(document, R"({"EditorOnDisk": {"GameObjects": {"Object1":
+        {"Archetype": "Lamp", "Name": "Kept", "Components": {"Dial": {"Value": 12}}}}}})"));
 }
