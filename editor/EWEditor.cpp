@@ -2,6 +2,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include "editor/AuthoredScene.h"
 #include "editor/ETInspector.h"
 #include "editor/EditorPopupFlags.h"
 #include "engine/EngineState.h"
@@ -91,6 +92,7 @@ void EWEditor::Shutdown()
         delete tab;
     }
     tabs.clear();
+    AuthoredScene::Clear();
 }
 
 void EWEditor::Draw()
