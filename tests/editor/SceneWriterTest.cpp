@@ -314,3 +314,83 @@ TEST_F(SceneWriterTest, ASaveReachesTheSceneFileOnDisk)
     EXPECT_TRUE(SameJson(document, R"({"EditorOnDisk": {"GameObjects": {"Object1":
         {"Archetype": "Lamp", "Name": "Kept", "Components": {"Dial": {"Value": 12}}}}}})"));
 }
+
+TEST_F(SceneWriterTest, EachKindOfEditIsSavedAndNothingPlayChangedBesideIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(GameObject&)> edit; // also notes the edit, as the editor's widgets do
+        const char* expected;
+    } cases[] = {
+        {"a rename",
+         [](GameObject& o)
+         {
+             o.name = "Renamed";
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Name);
+         },
+         R"({"Archetype": "Lamp", "Name": "Renamed", "Components": {"Dial": {"Value": 8}}})"},
+        {"a move",
+         [](GameObject& o)
+         {
+             o.SetPosition(5.0f, 6.0f);
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Position);
+         },
+         R"({"Archetype": "Lamp", "Name": "Lamp A", "Pos": [5, 6], "Components": {"Dial": {"Value": 8}}})"},
+        {"a member back to the archetype's value",
+         [](GameObject& o)
+         {
+             o.GetComponent<Dial>()->value = 3;
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Member, "Dial", "Value");
+         },
+         R"({"Archetype": "Lamp", "Name": "Lamp A"})"},
+        {"an archetype component removed",
+         [](GameObject& o)
+         {
+             o.RemoveComponent(o.GetComponent<CameraViewable>());
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Component, "CameraViewable");
+         },
+         R"({"Archetype": "Lamp", "Name": "Lamp A", "Components": {"Dial": {"Value": 8}},
+             "DeletedComponents": ["CameraViewable"]})"},
+        {"a component removed and added again",
+         [](GameObject& o)
+         {
+             o.RemoveComponent(o.GetComponent<CameraViewable>());
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Component, "CameraViewable");
+             o.AddComponent(new CameraViewable());
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Component, "CameraViewable");
+         },
+         R"({"Archetype": "Lamp", "Name": "Lamp A",
+             "Components": {"Dial": {"Value": 8}, "CameraViewable": {"ParalaxScale": [0, 0]}}})"},
+        {"a child added",
+         [](GameObject& o)
+         {
+             o.GetComponent<Transform>()->AddChild(FromArchetype("Post", false));
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Children);
+         },
+         R"({"Archetype": "Lamp", "Name": "Lamp A", "Components": {"Dial": {"Value": 8}},
+             "Children": {"Child0": {"Archetype": "Post"}}})"},
+    };
+    ETInspector inspector;
+    int number = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string scene = "EditorEditKind" + std::to_string(++number);
+        LoadScene(
+            scene,
+            R"({"Object1": {"Archetype": "Lamp", "Name": "Lamp A", "Components": {"Dial": {"Value": 8}}}})");
+        GameObject* object = GameObjectManager::FindObject("Lamp A");
+        ASSERT_NE(object, nullptr);
+        // Play moves the lamp and turns its dial; neither is level data.
+        object->SetPosition(-40.0f, 90.0f);
+        object->GetComponent<Dial>()->ratio = 0.9f;
+        c.edit(*object);
+        if (std::string(c.what) != "a move")
+            object->SetPosition(-40.0f, 90.0f);
+
+        inspector.Save();
+        EXPECT_TRUE(SameJson(*SavedObjects(scene).GetObject("Object1").value, c.expected));
+        GameObjectManager::ClearObjects(ObjectState::Active);
+    }
+}
