@@ -168,7 +168,16 @@ public:
             return false;
         }
         const ImGuiID id = ImHashStr(text.c_str(), 0, ImHashData(&index, sizeof(index), list->ID));
-        const std::optional<ImVec2> point = Locate(list, id, 12.0f);
+        std::optional<ImVec2> point = Locate(list, id, 12.0f);
+        // A long list shows only its first items: scroll it down a step at a time until the item shows.
+        for (int step = 0; !point && step < 64 && list->ScrollMax.y > list->Scroll.y; ++step)
+        {
+            imgui.IO().MouseWheel = -1.0f;
+            Frame(ImVec2(list->Pos.x + list->Size.x * 0.5f, list->Pos.y + list->Size.y * 0.5f));
+            imgui.IO().MouseWheel = 0.0f;
+            Frame();
+            point = Locate(list, id, 12.0f);
+        }
         if (!point)
         {
             ADD_FAILURE() << "no item " << index << " \"" << text << "\" in the combo box";
