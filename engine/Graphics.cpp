@@ -305,7 +305,8 @@ void Graphics::OnWindowClose(GLFWwindow* closing)
             if (EngineState::editorUnsavedChanges)
             {
                 // The editor asks first; its answer quits through the scene manager or keeps the game.
-                glfwSetWindowShouldClose(closing, GLFW_FALSE);
+                if (closing != nullptr)
+                    glfwSetWindowShouldClose(closing, GLFW_FALSE);
                 const std::string quit = "Quit";
                 Events::TriggerEvent("Editor Has Unsaved Changes", quit);
                 return;

@@ -116,7 +116,8 @@ TEST_F(EditorWindowTest, OpenFliesTheEditorCameraClosedFollowsThePlayer)
     std::vector<std::string> titles;
     for (const EditorWindow* tab : EWEditor::tabs)
         titles.push_back(tab->title);
-    ASSERT_EQ(titles, (std::vector<std::string>{"Inspector", "Animation Editor", "Texture Maps", "Archetypes"}));
+    ASSERT_EQ(titles,
+              (std::vector<std::string>{"Inspector", "Animation Editor", "Texture Maps", "Archetypes"}));
     EXPECT_TRUE(EWEditor::tabs[0]->open) << "the selected tab is open";
     EXPECT_FALSE(EWEditor::tabs[1]->open) << "the others are not";
 
