@@ -1,6 +1,11 @@
 #include "editor/ETArchetypes.h"
 
+#include "data/RapidJsonConfig.h"
+
+#include <rapidjson/document.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 
@@ -35,6 +40,21 @@ std::vector<GameObject*> MadeFrom(const GameObject* archetype)
         if (entry.second->archetype == archetype)
             objects.push_back(entry.second);
     return objects;
+}
+
+// Whether a written JSON value holds a number that JSON cannot hold (NaN or an infinity).
+bool HoldsNonFinite(const rapidjson::Value& value)
+{
+    if (value.IsDouble())
+        return !std::isfinite(value.GetDouble());
+    if (value.IsArray())
+        return std::any_of(value.Begin(), value.End(),
+                           [](const rapidjson::Value& v) { return HoldsNonFinite(v); });
+    if (value.IsObject())
+        for (const auto& member : value.GetObject())
+            if (HoldsNonFinite(member.value))
+                return true;
+    return false;
 }
 
 // The member of that name in the component's list; null when it has none.
@@ -281,7 +301,20 @@ void ETArchetypes::WriteArchetypes(JsonObject& root)
         {
             JsonObject members = components.AddObject(std::string(component->typeName));
             for (ModifiableMemberInternal* const& member : component->GetMembers())
+            {
                 member->Save(component, members);
+                // One value that is not a number must not cost the whole file: it is left out, so the
+                // reader keeps the component's default for it.
+                const auto written = members.value->FindMember(member->name.c_str());
+                if (written != members.value->MemberEnd() && HoldsNonFinite(written->value))
+                {
+                    std::fprintf(
+                        stderr,
+                        "Ossivane: archetype \"%s\": %s \"%s\" is not a finite number and is not saved\n",
+                        name.c_str(), std::string(component->typeName).c_str(), member->name.c_str());
+                    members.Remove(member->name);
+                }
+            }
         }
     }
 }

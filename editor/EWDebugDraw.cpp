@@ -117,10 +117,10 @@ ImU32 EWDebugDraw::EdgeColour(const GameObject& object)
 {
     if (const Player* player = object.GetComponent<Player>())
     {
-        if (player->coyoteTimer != 0.0f)
-            return White;
+        // The player refills its coyote timer on every frame it stands, so the timer marks the time
+        // after leaving a surface only while the player stands on nothing.
         if (player->standingSurface == nullptr)
-            return Green;
+            return player->coyoteTimer != 0.0f ? White : Green;
         return StandsOnUpwardEdge(*player) ? Red : Magenta;
     }
     return object.GetComponent<Solid>() != nullptr ? Cyan : Grey;

@@ -42,8 +42,8 @@ public:
     static void DrawArrow(ImDrawList* drawList, ImVec2 p, ImVec2 v, ImU32 colour);
     static void DrawEdgeNormal(ImDrawList* drawList, ImVec2 a, ImVec2 b, Direction facing, ImU32 colour);
 
-    // The colour of an object's collider edges: for the player by what it stands on (white while its
-    // coyote timer runs), cyan for a solid, grey for anything else.
+    // The colour of an object's collider edges: for the player by what it stands on (white in the air
+    // while its coyote timer runs), cyan for a solid, grey for anything else.
     static ImU32 EdgeColour(const GameObject& object);
 
     static constexpr float Thickness = 2.0f;

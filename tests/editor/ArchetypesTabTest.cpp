@@ -3,6 +3,7 @@
 // objects made from an archetype, new archetypes, and the archetype writer.
 
 #include <cfloat>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -250,6 +251,30 @@ TEST_F(ArchetypesTabTest, TheWriterKeepsNameOrderAndContiguousKeys)
             "Dial": {"Value": 1, "Label": "", "Ratio": 0}}}
     })"))
         << "members of Transform and CameraViewable as this build writes them";
+}
+
+} // namespace
+} // namespace EditorTest
+
+namespace EditorTest
+{
+namespace
+{
+
+TEST_F(ArchetypesTabTest, AValueThatIsNoNumberIsLeftOutNotTheWholeFile)
+{
+    DialOf(Archetype("Post"))->ratio = std::numeric_limits<float>::quiet_NaN();
+    DialOf(Archetype("Lamp"))->ratio = std::numeric_limits<float>::infinity();
+    JsonObject root = VLMEngine::Testing::Document("{}");
+    ETArchetypes::WriteArchetypes(root);
+    const JsonObject list = root.GetObject("Archetypes");
+    for (const char* key : {"Archetype0", "Archetype1"})
+    {
+        SCOPED_TRACE(key);
+        const JsonObject dial = list.GetObject(key).GetObject("Components").GetObject("Dial");
+        EXPECT_FALSE(dial.Has("Ratio"));
+        EXPECT_TRUE(dial.Has("Value"));
+    }
 }
 
 } // namespace

@@ -200,7 +200,7 @@ TEST_F(DebugOverlayTest, ColoursFollowWhatTheObjectIsAndWhatThePlayerStandsOn)
         {"on the floor's top", true, top, 0.0f, true, EWDebugDraw::Red},
         {"clinging to its side", true, side, 0.0f, true, EWDebugDraw::Magenta},
         {"in the coyote time", false, 0, 0.05f, true, EWDebugDraw::White},
-        {"standing, coyote time running", true, top, 0.05f, true, EWDebugDraw::White},
+        {"standing: the timer is refilled while it stands", true, top, 0.05f, true, EWDebugDraw::Red},
         {"on an edge past the end of the list", true, 99, 0.0f, true, EWDebugDraw::Magenta},
         {"on a negative edge", true, -1, 0.0f, true, EWDebugDraw::Magenta},
         {"on the top of a collider switched off", true, top, 0.0f, false, EWDebugDraw::Magenta},
