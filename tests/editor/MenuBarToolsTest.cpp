@@ -1,6 +1,7 @@
 // The menu bar's question about unsaved changes as a state machine over a table of actions, new scenes
 // made on disk through the "Add New Scene" popup, and the scene settings written into a scene's document.
 
+#include <algorithm>
 #include <cfloat>
 #include <memory>
 #include <string>
@@ -10,7 +11,9 @@
 
 #include "HeadlessImGui.h"
 #include "ScratchGameFolder.h"
+#include "data/DropDown.h"
 #include "data/JsonObject.h"
+#include "data/ModifiableMemberInternal.h"
 #include "editor/EWMainMenuBar.h"
 #include "editor/EWSceneSettings.h"
 #include "editor/Editor.h"
@@ -19,6 +22,7 @@
 #include "engine/Graphics.h"
 #include "objects/SceneManager.h"
 #include "render/Camera.h"
+#include "render/CameraBehavior.h"
 #include "render/CameraSystem.h"
 #include "tests/support/EventCounter.h"
 #include "tests/support/TestDocument.h"
@@ -347,6 +351,64 @@ TEST_F(MenuBarToolsTest, SceneSettingsAreWrittenIntoTheScenesDocument)
     camera->fixedX = fixedX;
     camera->fixedY = fixedY;
     CameraSystem::aspect = savedAspect;
+}
+
+TEST_F(MenuBarToolsTest, SwitchingACamerasBehaviourLeavesTheOldOneAlone)
+{
+    Camera* camera = CameraSystem::GetCamera("Default");
+    const std::string before = BehaviorTypeName(*camera->behavior);
+    // Members of the gameplay behaviour follow its "Behavior" choice: switching away from it is what
+    // leaves members of a freed behaviour still to be drawn.
+    DropDown gameplay = camera->behavior->GetBehaviorChoice();
+    gameplay.SetChoice("GameplayBehavior");
+    camera->SetBehavior(gameplay);
+    ASSERT_EQ(BehaviorTypeName(*camera->behavior), "GameplayBehavior");
+    const std::string other = "DefaultCameraBehavior";
+    bar->sceneSettings.open = true;
+    const auto behaviorLabel = [&]
+    {
+        for (ModifiableMemberInternal* const& member : camera->behavior->GetMembers())
+            if (member->name == "Behavior")
+                return member->EditLabel(camera->behavior);
+        return std::string();
+    };
+    const std::string label = behaviorLabel();
+    ASSERT_FALSE(label.empty());
+    ASSERT_TRUE(ClickIn("Current Scene Settings", label.c_str()));
+
+    // The list of the open combo box: each option under its number.
+    Frame();
+    Frame();
+    ImGuiWindow* list = nullptr;
+    for (ImGuiWindow* candidate : GImGui->Windows)
+        if (candidate->Active && std::string(candidate->Name).find("##Combo_") != std::string::npos)
+            list = candidate;
+    ASSERT_NE(list, nullptr);
+    const DropDown options = camera->behavior->GetBehaviorChoice();
+    const auto index = static_cast<int>(std::find(options.options.begin(), options.options.end(), other) -
+                                        options.options.begin());
+    const ImGuiID id = ImHashStr(other.c_str(), 0, ImHashData(&index, sizeof(index), list->ID));
+    bool chosen = false;
+    for (float y = list->Pos.y + 1.0f; y < list->Pos.y + list->Size.y && !chosen; y += 2.0f)
+    {
+        Frame(ImVec2(list->Pos.x + 10.0f, y));
+        if (GImGui->HoveredId == id)
+        {
+            Frame(ImVec2(list->Pos.x + 10.0f, y), true);
+            Frame(ImVec2(list->Pos.x + 10.0f, y), false);
+            chosen = true;
+        }
+    }
+    ASSERT_TRUE(chosen);
+    // The new behaviour's members are drawn from the next frame on; the freed one's never again.
+    EXPECT_EQ(BehaviorTypeName(*camera->behavior), other);
+    Frame();
+    EXPECT_FALSE(EngineState::editorUnsavedChanges) << "camera edits do not mark the editor";
+
+    DropDown back = camera->behavior->GetBehaviorChoice();
+    back.SetChoice(before);
+    camera->SetBehavior(back);
+    bar->sceneSettings.open = false;
 }
 
 } // namespace
