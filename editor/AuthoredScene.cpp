@@ -61,11 +61,13 @@ void CopyMember(const Value* from, Value& to, const std::string& key, Allocator&
         to.AddMember(Value(key.c_str(), allocator), Value(*source, allocator), allocator);
 }
 
-// An entry left empty by an edit goes when the live object has none either.
-void DropWhenEmpty(Value& object, const std::string& key, const Value* live)
+// An entry left empty by an edit goes when it means nothing: the live object has none either, or reading it
+// would only make what the archetype gives anyway.
+void DropWhenEmpty(Value& object, const std::string& key, const Value* live, bool archetypeGivesIt)
 {
     Value* member = FindIn(&object, key);
-    if (member != nullptr && member->IsObject() && member->ObjectEmpty() && FindIn(live, key) == nullptr)
+    if (member != nullptr && member->IsObject() && member->ObjectEmpty() &&
+        (archetypeGivesIt || FindIn(live, key) == nullptr))
         object.EraseMember(key.c_str());
 }
 
@@ -174,6 +176,11 @@ void AuthoredScene::Apply(const Entry& entry, rapidjson::Document& result)
     const std::unique_ptr<rapidjson::Document> live = Written(*entry.object);
     Allocator& allocator = result.GetAllocator();
     const Value* liveComponents = FindIn(live.get(), "Components");
+    const GameObject* archetype = entry.object->archetype;
+    // With an archetype an empty "Components" means nothing; without one every object writes it.
+    const bool componentsOptional = archetype != nullptr;
+    auto archetypeHas = [archetype](const std::string& type)
+    { return archetype != nullptr && archetype->GetComponentByName(type) != nullptr; };
 
     for (const Edit& edit : entry.edits)
     {
@@ -202,16 +209,16 @@ void AuthoredScene::Apply(const Entry& entry, rapidjson::Document& result)
                     if (Value* component = FindIn(components, edit.component);
                         component && component->IsObject())
                         component->EraseMember(edit.member.c_str());
-                    DropWhenEmpty(*components, edit.component, liveComponents);
+                    DropWhenEmpty(*components, edit.component, liveComponents, archetypeHas(edit.component));
                 }
-                DropWhenEmpty(result, "Components", live.get());
+                DropWhenEmpty(result, "Components", live.get(), componentsOptional);
                 break;
             }
             case Part::Component:
             {
                 Value& components = ObjectMember(result, "Components", allocator);
                 CopyMember(liveComponents, components, edit.component, allocator);
-                DropWhenEmpty(result, "Components", live.get());
+                DropWhenEmpty(result, "Components", live.get(), componentsOptional);
                 CopyMember(live.get(), result, "DeletedComponents", allocator);
                 break;
             }

@@ -95,6 +95,9 @@ void ETChildObjects::Draw()
     CheckSelection();
 
     const std::string& parentName = parent->name;
+    // It opens beside the window that draws it (the Editor window), not on top of it.
+    const ImVec2 owner = ImGui::GetWindowPos();
+    ImGui::SetNextWindowPos(ImVec2(owner.x + ImGui::GetWindowWidth() + 8.0f, owner.y), ImGuiCond_Appearing);
     ImGui::SetNextWindowSize(size, ImGuiCond_Always);
     if (ImGui::Begin(("GameObject " + parentName + "'s children").c_str(), &open, windowFlags))
     {

@@ -2,6 +2,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include "editor/AuthoredScene.h"
 #include "editor/ETAnimationEditor.h"
 #include "editor/ETArchetypes.h"
 #include "editor/ETInspector.h"
@@ -93,6 +94,7 @@ void EWEditor::Shutdown()
         delete tab;
     }
     tabs.clear();
+    AuthoredScene::Clear();
 }
 
 void EWEditor::Draw()
@@ -178,6 +180,9 @@ void EWEditor::DrawClosed()
 void EWEditor::MoveCameraWithKeys()
 {
     if (!EngineState::editorOwnsInput || EditorCameraObject == nullptr)
+        return;
+    // Letters typed into a text field (a name holding a W, say) must not fly the camera away.
+    if (ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().WantTextInput)
         return;
 
     const float step = CameraSpeed * FramerateController::GetDt();

@@ -38,7 +38,8 @@ public:
     void OnMakeEditorSave(const EventData& eventData);
 
     // W, A, S, D move the editor camera at 700 world units a second of game time, while an editor window
-    // holds the keyboard. The keys are read from the window system directly.
+    // holds the keyboard and no text field is being typed into. The keys are read from the window system
+    // directly.
     void MoveCameraWithKeys();
 
     // Whether a key is held now; reads the game window's key state. Tests put their own reader here.

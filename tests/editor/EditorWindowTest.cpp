@@ -92,6 +92,18 @@ TEST_F(EditorWindowTest, WASDFlyTheEditorCameraOnGameTime)
         EXPECT_NEAR(moved.y, c.motion.y, 1e-3f);
     }
 
+    // Typing into a text field moves nothing either.
+    GameObject* object = FromArchetype("Post");
+    driver->Frame();
+    driver->ClickOn("/Level objects", object->name + "##" + std::to_string(object->id), 20.0f);
+    ASSERT_TRUE(driver->ClickOn("/Object Properties", "Name##gameObject"));
+    heldKeys = {87};
+    driver->Tap(ImGuiKey_Home);
+    const glm::vec2 typing = EWEditor::EditorCameraObject->position;
+    driver->Type("w");
+    EXPECT_EQ(object->name, "wPost");
+    EXPECT_EQ(EWEditor::EditorCameraObject->position, typing);
+
     // Without the keyboard (the game was clicked) the keys move nothing.
     EngineState::paused = false;
     heldKeys = {87};

@@ -1,8 +1,13 @@
 // The scene writer: each object as its difference from its archetype, the whole scene written back into
 // its document, and the scene saved as its author left it rather than as play has left it.
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -266,4 +271,126 @@ TEST_F(SceneWriterTest, ASceneDocumentWithoutItsSceneIsReportedNotFatal)
     testing::internal::CaptureStderr();
     EXPECT_NO_THROW(inspector.Save());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("EditorBrokenScene"), std::string::npos);
+}
+
+TEST_F(SceneWriterTest, ASaveReachesTheSceneFileOnDisk)
+{
+    // A run-time tree of its own, so that nothing of the game's data is touched.
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("editor-save-" + std::to_string(::getpid()));
+    fs::create_directories(root / "Resources" / "Data" / "SceneData");
+    fs::create_directories(root / "build");
+    const fs::path previous = fs::current_path();
+    fs::current_path(root / "build");
+    const std::string scene = "EditorOnDisk";
+    {
+        std::ofstream file(root / "Resources" / "Data" / "SceneData" / (scene + ".json"));
+        file << R"({"EditorOnDisk": {"GameObjects": {"Object1": {"Archetype": "Lamp", "Name": "Kept"}}}})";
+    }
+    SceneManager::sceneList = {scene};
+    SceneManager::currentScene = scene;
+    ETInspector inspector;
+    GameObjectManager::ReadObjects(
+        JsonObject(SceneManager::ScenePath(scene), 0).GetObject(scene).GetObject("GameObjects"),
+        ObjectState::Active);
+    bool restart = false;
+    Events::TriggerEvent("Scene Loaded", restart);
+
+    GameObject* kept = GameObjectManager::FindObject("Kept");
+    ASSERT_NE(kept, nullptr);
+    kept->GetComponent<Dial>()->value = 12;
+    AuthoredScene::NoteEdit(kept, AuthoredScene::Part::Member, "Dial", "Value");
+    inspector.Save();
+    Serialization serialization;
+    serialization.Update(0.0f);
+
+    std::ifstream written(root / "Resources" / "Data" / "SceneData" / (scene + ".json"));
+    const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    rapidjson::Document document;
+    document.Parse(text.c_str());
+    fs::current_path(previous);
+    fs::remove_all(root);
+    ASSERT_FALSE(document.HasParseError()) << text;
+    EXPECT_TRUE(SameJson(document, R"({"EditorOnDisk": {"GameObjects": {"Object1":
+        {"Archetype": "Lamp", "Name": "Kept", "Components": {"Dial": {"Value": 12}}}}}})"));
+}
+
+TEST_F(SceneWriterTest, EachKindOfEditIsSavedAndNothingPlayChangedBesideIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(GameObject&)> edit; // also notes the edit, as the editor's widgets do
+        const char* expected;
+    } cases[] = {
+        {"a rename",
+         [](GameObject& o)
+         {
+             o.name = "Renamed";
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Name);
+         },
+         R"({"Archetype": "Lamp", "Name": "Renamed", "Components": {"Dial": {"Value": 8}}})"},
+        {"a move",
+         [](GameObject& o)
+         {
+             o.SetPosition(5.0f, 6.0f);
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Position);
+         },
+         R"({"Archetype": "Lamp", "Name": "Lamp A", "Pos": [5, 6], "Components": {"Dial": {"Value": 8}}})"},
+        {"a member back to the archetype's value",
+         [](GameObject& o)
+         {
+             o.GetComponent<Dial>()->value = 3;
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Member, "Dial", "Value");
+         },
+         R"({"Archetype": "Lamp", "Name": "Lamp A"})"},
+        {"an archetype component removed",
+         [](GameObject& o)
+         {
+             o.RemoveComponent(o.GetComponent<CameraViewable>());
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Component, "CameraViewable");
+         },
+         R"({"Archetype": "Lamp", "Name": "Lamp A", "Components": {"Dial": {"Value": 8}},
+             "DeletedComponents": ["CameraViewable"]})"},
+        {"a component removed and added again",
+         [](GameObject& o)
+         {
+             o.RemoveComponent(o.GetComponent<CameraViewable>());
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Component, "CameraViewable");
+             o.AddComponent(new CameraViewable());
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Component, "CameraViewable");
+         },
+         R"({"Archetype": "Lamp", "Name": "Lamp A",
+             "Components": {"Dial": {"Value": 8}, "CameraViewable": {"ParalaxScale": [0, 0]}}})"},
+        {"a child added",
+         [](GameObject& o)
+         {
+             o.GetComponent<Transform>()->AddChild(FromArchetype("Post", false));
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Children);
+         },
+         R"({"Archetype": "Lamp", "Name": "Lamp A", "Components": {"Dial": {"Value": 8}},
+             "Children": {"Child0": {"Archetype": "Post"}}})"},
+    };
+    ETInspector inspector;
+    int number = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string scene = "EditorEditKind" + std::to_string(++number);
+        LoadScene(
+            scene,
+            R"({"Object1": {"Archetype": "Lamp", "Name": "Lamp A", "Components": {"Dial": {"Value": 8}}}})");
+        GameObject* object = GameObjectManager::FindObject("Lamp A");
+        ASSERT_NE(object, nullptr);
+        // Play moves the lamp and turns its dial; neither is level data.
+        object->SetPosition(-40.0f, 90.0f);
+        object->GetComponent<Dial>()->ratio = 0.9f;
+        c.edit(*object);
+        if (std::string(c.what) != "a move")
+            object->SetPosition(-40.0f, 90.0f);
+
+        inspector.Save();
+        EXPECT_TRUE(SameJson(*SavedObjects(scene).GetObject("Object1").value, c.expected));
+        GameObjectManager::ClearObjects(ObjectState::Active);
+    }
 }
