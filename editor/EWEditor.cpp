@@ -3,7 +3,10 @@
 #include <GLFW/glfw3.h>
 
 #include "editor/AuthoredScene.h"
+#include "editor/ETAnimationEditor.h"
+#include "editor/ETArchetypes.h"
 #include "editor/ETInspector.h"
+#include "editor/ETTextureMaps.h"
 #include "editor/EditorPopupFlags.h"
 #include "engine/EngineState.h"
 #include "engine/Events.h"
@@ -62,8 +65,7 @@ void EWEditor::Init()
         EditorCameraObject->AddComponent(viewable);
     }
 
-    // The animation editor, texture maps and archetypes tabs join after the inspector, in that order.
-    tabs = {new ETInspector()};
+    tabs = {new ETInspector(), new ETAnimationEditor(), new ETTextureMaps(), new ETArchetypes()};
     for (EditorWindow* tab : tabs)
     {
         tab->Init();

@@ -6,6 +6,7 @@
 
 #include "editor/Editor.h"
 #include "engine/EngineState.h"
+#include "engine/Events.h"
 #include "engine/Graphics.h"
 #include "objects/SceneManager.h"
 
@@ -55,6 +56,8 @@ void EWMainMenuBar::Draw()
     {
         if (ImGui::MenuItem("Restart Current Scene"))
             SceneManager::SetScene("Restart");
+        if (ImGui::MenuItem("Scene Settings"))
+            sceneSettings.open = true;
         ImGui::Text(" ");
         // A copy: choosing a scene may not change the list, but the menu must not depend on that.
         const std::vector<std::string> scenes = SceneManager::sceneList;
@@ -82,6 +85,8 @@ void EWMainMenuBar::Draw()
         DrawUnsavedChangesModal();
     if (addScenePopupOpen)
         DrawAddScenePopup();
+    if (sceneSettings.open)
+        sceneSettings.Draw();
 
     ImGui::EndMainMenuBar();
 }
@@ -114,8 +119,7 @@ void EWMainMenuBar::DrawUnsavedChangesModal()
     {
         if (!unsavedModalOpen)
         {
-            // Its close button discards the changes and stays in the scene.
-            EngineState::editorUnsavedChanges = false;
+            // Its close button is Cancel: the changes are kept and the scene stays.
             pendingScene.clear();
         }
         ImGui::TextWrapped("Would you like to save your changes?");
@@ -199,6 +203,9 @@ bool EWMainMenuBar::IsValidNewSceneName(const std::string& name)
 
 void EWMainMenuBar::Save()
 {
+    // The scene settings listen for this, as they do when the "Editor" window's File menu saves.
+    void* none = nullptr;
+    Events::TriggerEvent("Editor saving", none);
     for (EditorWindow* window : Editor::windows)
         if (window->title == "Editor")
         {
@@ -215,6 +222,7 @@ void EWMainMenuBar::OnModifiableMemberEdited(const EventData&)
 void EWMainMenuBar::OnEditorHasUnsavedChanges(const EventData& eventData)
 {
     unsavedModalOpen = true;
+    Editor::visible = true;
     pendingScene = *static_cast<const std::string*>(eventData.data);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "editor/EWSceneSettings.h"
 #include "editor/EditorWindow.h"
 #include "engine/EventSubscription.h"
 
@@ -17,12 +18,14 @@ public:
     EWMainMenuBar();
 
     void Draw() override;
-    // Saves the "Editor" window's tabs.
+    // Saves everything the editor edits: the scene settings (through "Editor saving") and the "Editor"
+    // window's tabs.
     void Save() override;
 
     // "ModifiableMember Edited": the editor holds unsaved changes.
     void OnModifiableMemberEdited(const EventData& eventData);
-    // "Editor Has Unsaved Changes" (the requested scene's name): asks what to do with the changes.
+    // "Editor Has Unsaved Changes" (the requested scene's name): asks what to do with the changes, and
+    // shows the editor so that the question can be seen.
     void OnEditorHasUnsavedChanges(const EventData& eventData);
     // "Editor Save End": the question is answered.
     void OnEditorSaveEnd(const EventData& eventData);
@@ -47,6 +50,10 @@ private:
     EventSubscription unsavedChanges;
     EventSubscription saveEnd;
     bool addSceneNameSet = false;
+
+public:
+    // Opened from the Scenes menu; drawn by the menu bar while open.
+    EWSceneSettings sceneSettings;
 };
 
 } // namespace VLMEngine

@@ -303,9 +303,22 @@ void Graphics::OnFileDrop(GLFWwindow*, int count, const char** paths)
         });
 }
 
-void Graphics::OnWindowClose(GLFWwindow*)
+void Graphics::OnWindowClose(GLFWwindow* closing)
 {
-    GlfwCallbackErrors::Guard([] { EngineState::running = false; });
+    GlfwCallbackErrors::Guard(
+        [closing]
+        {
+            if (EngineState::editorUnsavedChanges)
+            {
+                // The editor asks first; its answer quits through the scene manager or keeps the game.
+                if (closing != nullptr)
+                    glfwSetWindowShouldClose(closing, GLFW_FALSE);
+                const std::string quit = "Quit";
+                Events::TriggerEvent("Editor Has Unsaved Changes", quit);
+                return;
+            }
+            EngineState::running = false;
+        });
 }
 
 void Graphics::OnWindowIconify(GLFWwindow*, int iconified)

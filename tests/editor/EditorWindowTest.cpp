@@ -125,8 +125,13 @@ TEST_F(EditorWindowTest, OpenFliesTheEditorCameraClosedFollowsThePlayer)
     driver->Frame();
     EXPECT_EQ(CameraSystem::currentCamera, CameraSystem::GetCamera("Editor"));
     EXPECT_EQ(CameraSystem::currentCamera->target, EWEditor::EditorCameraObject);
-    ASSERT_EQ(EWEditor::tabs.size(), 1u);
+    std::vector<std::string> titles;
+    for (const EditorWindow* tab : EWEditor::tabs)
+        titles.push_back(tab->title);
+    ASSERT_EQ(titles,
+              (std::vector<std::string>{"Inspector", "Animation Editor", "Texture Maps", "Archetypes"}));
     EXPECT_TRUE(EWEditor::tabs[0]->open) << "the selected tab is open";
+    EXPECT_FALSE(EWEditor::tabs[1]->open) << "the others are not";
 
     // A double click on an entry brings the editor camera to the object.
     player->SetPosition(-300.0f, 125.0f);

@@ -1,0 +1,217 @@
+#include "editor/ETAnimationEditor.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include <imgui.h>
+
+#include "data/EditValue.h"
+#include "data/JsonObject.h"
+#include "data/MemberList.h"
+#include "data/ModifiableMemberInternal.h"
+#include "data/Serialization.h"
+#include "editor/EditorPopupFlags.h"
+#include "editor/EditorWidgets.h"
+#include "engine/EngineState.h"
+#include "engine/Events.h"
+#include "render/AnimationKeyframe.h"
+#include "render/AnimationManager.h"
+#include "render/AnimationTrack.h"
+#include "render/SpriteSource.h"
+#include "render/SpriteSourceManager.h"
+#include "render/TextureManager.h"
+
+namespace VLMEngine
+{
+
+using namespace EditorWidgets;
+
+std::vector<std::string> ETAnimationEditor::CollectNames()
+{
+    std::vector<std::string> names;
+    for (const auto& [alias, file] : TextureManager::aliases)
+        names.push_back(alias);
+    return names;
+}
+
+void ETAnimationEditor::Init()
+{
+    TextureChoice.options = CollectNames();
+}
+
+void ETAnimationEditor::Draw()
+{
+    DrawList();
+    ImGui::SameLine();
+    DrawProperties();
+}
+
+void ETAnimationEditor::DrawList()
+{
+    const bool blocked = EditorPopupFlags::removePopupOpen || EditorPopupFlags::addPopupOpen;
+    const float height = ImGui::GetContentRegionAvail().y - ImGui::GetFrameHeightWithSpacing();
+    ImGui::BeginGroup();
+    if (ImGui::BeginChild("Sidebar", ImVec2(150.0f, height), true, ListFlags(blocked)))
+    {
+        OwnInputWhenFocused();
+        for (const auto& [name, track] : AnimationManager::animations)
+            if (ImGui::Selectable(track->name.c_str(), track.get() == selectedTrack))
+                selectedTrack = track.get();
+    }
+    ImGui::EndChild();
+    ImGui::EndGroup();
+}
+
+void ETAnimationEditor::DrawProperties()
+{
+    const float height = ImGui::GetContentRegionAvail().y - ImGui::GetFrameHeightWithSpacing();
+    ImGui::BeginGroup();
+    if (ImGui::BeginChild("Animation Properties", ImVec2(0.0f, height), false, 0))
+    {
+        OwnInputWhenFocused();
+        if (AnimationTrack* track = selectedTrack)
+        {
+            for (ModifiableMemberInternal* const& member : AnimationTrack::GetMembers())
+            {
+                if (!member->visible)
+                    continue;
+                if (member->Edit(track))
+                    Events::TriggerEvent("ModifiableMember Edited", member);
+                ImGui::NewLine();
+            }
+            ImGui::Text("Sprite Source");
+            if (track->sheet != nullptr)
+                DrawSheet(*track);
+            ImGui::NewLine();
+            DrawKeyframes(*track);
+        }
+    }
+    ImGui::EndChild();
+    ImGui::EndGroup();
+}
+
+void ETAnimationEditor::SetGridCount(uint32_t& count, int edited)
+{
+    count = static_cast<uint32_t>(std::max(edited, 1));
+}
+
+void ETAnimationEditor::DrawSheet(AnimationTrack& track)
+{
+    SpriteSource& sheet = *track.sheet;
+    int rows = static_cast<int>(sheet.rows);
+    if (ImGui::InputInt("Rows", &rows, 1, 100))
+        SetGridCount(sheet.rows, rows);
+    int columns = static_cast<int>(sheet.columns);
+    if (ImGui::InputInt("Columns", &columns, 1, 100))
+        SetGridCount(sheet.columns, columns);
+
+    // Aliases added meanwhile are offered at once.
+    TextureChoice.options = TextureManager::aliasNames;
+    TextureChoice.SetChoice(sheet.name);
+    if (EditValue("Texture", TextureChoice))
+        ChooseTexture(track, TextureChoice.SelectedText());
+}
+
+void ETAnimationEditor::ChooseTexture(AnimationTrack& track, const std::string& alias)
+{
+    if (TextureManager::aliases.find(alias) == TextureManager::aliases.end())
+        return;
+    track.sheet = SpriteSourceManager::GetOrCreate(alias, 1, 1);
+}
+
+void ETAnimationEditor::DrawKeyframes(AnimationTrack& track)
+{
+    ImGui::BeginGroup();
+    const float height = ImGui::GetContentRegionAvail().y - ImGui::GetFrameHeight();
+    if (ImGui::BeginChild("Keyframes", ImVec2(0.0f, height), true, 0))
+    {
+        OwnInputWhenFocused();
+        int counter = 0;
+        for (size_t i = 0; i < track.keyframes.size();)
+        {
+            // Held while drawn: the list may lose it below.
+            const std::shared_ptr<AnimationKeyframe> keyframe = track.keyframes[i];
+            if (DrawKeyframe(*keyframe, counter))
+            {
+                track.keyframes.erase(track.keyframes.begin() + static_cast<std::ptrdiff_t>(i));
+                EngineState::editorUnsavedChanges = true;
+            }
+            else
+                ++i;
+        }
+    }
+    ImGui::EndChild();
+    if (ImGui::Button("Add Keyframe"))
+    {
+        AddKeyframe(track);
+        EngineState::editorUnsavedChanges = true;
+    }
+    ImGui::EndGroup();
+}
+
+bool ETAnimationEditor::DrawKeyframe(AnimationKeyframe& keyframe, int& counter)
+{
+    ImGui::Text("Keyframe #%d", counter + 1);
+    const bool pressed = RemoveButton(counter);
+    for (ModifiableMemberInternal* const& member : AnimationKeyframe::GetMembers())
+    {
+        if (!member->visible)
+            continue;
+        if (member->Edit(&keyframe))
+            Events::TriggerEvent("ModifiableMember Edited", member);
+    }
+    ImGui::NewLine();
+    return pressed;
+}
+
+void ETAnimationEditor::AddKeyframe(AnimationTrack& track)
+{
+    track.AddKeyframe(1, 1.0f, std::string(), std::string());
+}
+
+void ETAnimationEditor::WriteAnimations(JsonObject& root)
+{
+    root.Remove("Animations");
+    JsonObject list = root.AddObject("Animations");
+    int n = 0;
+    for (const auto& [name, track] : AnimationManager::animations)
+    {
+        JsonObject entry = list.AddObject("Animation" + std::to_string(n++));
+        for (ModifiableMemberInternal* const& member : AnimationTrack::GetMembers())
+            member->Save(track.get(), entry);
+        if (const SpriteSource* sheet = track->sheet)
+        {
+            JsonObject source = entry.AddObject("SpriteSource");
+            source.Add("Rows", static_cast<unsigned int>(sheet->rows));
+            source.Add("Columns", static_cast<unsigned int>(sheet->columns));
+            source.Add("Texture", sheet->name);
+        }
+        JsonObject keyframes = entry.AddObject("Keyframes");
+        int m = 1;
+        for (const std::shared_ptr<AnimationKeyframe>& keyframe : track->keyframes)
+        {
+            JsonObject frame = keyframes.AddObject("Frame" + std::to_string(m++));
+            for (ModifiableMemberInternal* const& member : AnimationKeyframe::GetMembers())
+                member->Save(keyframe.get(), frame);
+        }
+    }
+}
+
+void ETAnimationEditor::Save()
+{
+    const std::string& path = AnimationManager::animationFile;
+    try
+    {
+        JsonObject root(path, 0);
+        WriteAnimations(root);
+        Serialization::QueueSave(path, 0);
+    }
+    catch (const std::exception& failure)
+    {
+        std::fprintf(stderr, "Ossivane: the animations were not saved to '%s': %s\n", path.c_str(),
+                     failure.what());
+    }
+}
+
+} // namespace VLMEngine

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/DropDown.h"
+#include "editor/EditorWindow.h"
+
+namespace VLMEngine
+{
+
+class AnimationKeyframe;
+class AnimationTrack;
+class JsonObject;
+class SpriteSource;
+
+// The "Animation Editor" tab of the "Editor" window: edits the animation templates in place, their
+// reflected members, the grid and texture of their sprite sheet and their keyframes. Copies of a template
+// share its keyframe records, so keyframe edits show at once in every copy playing. Its Save writes every
+// template back into Animations.json's document.
+class ETAnimationEditor : public EditorWindow
+{
+public:
+    ETAnimationEditor() : EditorWindow("Animation Editor") {}
+
+    // Offers the texture aliases in the texture choice.
+    void Init() override;
+    void Draw() override;
+    // Rewrites "Animations" in Animations.json's document and queues the file.
+    void Save() override;
+
+    // The alias names, in table order.
+    static std::vector<std::string> CollectNames();
+
+    // Sets a sheet's row or column count from an edited value; a count stays at least 1.
+    static void SetGridCount(uint32_t& count, int edited);
+    // The sheet of the chosen alias's file: the existing one with its own grid, or a new 1 x 1 sheet.
+    static void ChooseTexture(AnimationTrack& track, const std::string& alias);
+    // "Add Keyframe": the second cell, one second, no sound, no event.
+    static void AddKeyframe(AnimationTrack& track);
+
+    // Writes every template under "Animations" as "Animation0", "Animation1", ... in name order, each
+    // keyframe under "Keyframes" as "Frame1", "Frame2", ...
+    static void WriteAnimations(JsonObject& root);
+
+    // The template being edited; null at start. Templates live for the whole run.
+    inline static AnimationTrack* selectedTrack = nullptr;
+    // The texture choice: the alias names, followed as aliases are added.
+    inline static DropDown TextureChoice;
+
+private:
+    void DrawList();
+    void DrawProperties();
+    static void DrawSheet(AnimationTrack& track);
+    static void DrawKeyframes(AnimationTrack& track);
+    // True when the keyframe's remove button was pressed.
+    static bool DrawKeyframe(AnimationKeyframe& keyframe, int& counter);
+};
+
+} // namespace VLMEngine

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "editor/EditorWindow.h"
+
+namespace VLMEngine
+{
+
+class Component;
+class GameObject;
+class JsonObject;
+class ModifiableMemberInternal;
+
+// The "Archetypes" tab of the "Editor" window: the archetypes scene objects are cloned from, the selected
+// one's position and components with an editor for every reflected member, adding and removing components
+// and creating archetypes. Every change is carried over at once to the scene objects made from the
+// archetype that still follow it. Its Save rewrites "Archetypes" in the archetype file's document.
+class ETArchetypes : public EditorWindow
+{
+public:
+    ETArchetypes() : EditorWindow("Archetypes") {}
+
+    void Draw() override;
+    // Rewrites "Archetypes" in Archetypes.json's document and queues the file.
+    void Save() override;
+
+    // -- Editing, shared with the tests ----------------------------------------------------------------
+
+    // One member of an archetype's component was edited (the member's cache holds the value it had just
+    // before). Objects made from the archetype whose value equalled the value at the start of this edit
+    // take the new one; while one widget is held (a drag over many frames), the followers are those found
+    // when the edit began, so an override that happens to equal a value passed on the way is kept.
+    static void CarryOver(Component* archetypeComponent, ModifiableMemberInternal* member);
+    // The widget that edited a member was let go: the next edit finds its followers afresh.
+    static void EndCarryOver();
+
+    // Adds a new component of the registered type to the archetype and a clone of it to each scene object
+    // made from it that lacks the type. Unknown types do nothing.
+    static void AddComponent(GameObject* archetype, const std::string& typeName);
+    // Removes the component from the archetype and its type from every scene object made from it, whose
+    // update layers are worked out again.
+    static void RemoveComponent(GameObject* archetype, Component* component);
+    // A new archetype with a Transform at (0, 0), registered and selected; false (nothing made) when the
+    // name is empty or taken by an archetype.
+    static bool CreateArchetype(const std::string& name);
+
+    // Writes every archetype under "Archetypes" as "Archetype0", "Archetype1", ... in name order.
+    static void WriteArchetypes(JsonObject& root);
+
+    inline static const std::string archetypeFile = "..\\Resources\\Data\\Archetypes.json";
+
+    // The edited archetype; null at start. "Editor: Selected GameObject Changed" carries its address.
+    inline static GameObject* selection = nullptr;
+    inline static std::string newArchetypeName = "NewObject";
+    inline static bool nameTakenShown = false;
+
+private:
+    void DrawList();
+    void DrawProperties();
+    void DrawAddPopup();
+    static void DrawComponentMembers(Component* component);
+    // True when the component's remove button was pressed (it is then gone).
+    static bool DrawComponentHeader(GameObject* archetype, Component* component, int& removeCounter);
+    static void DrawAddComponent(GameObject* archetype);
+    static void Select(GameObject* archetype);
+};
+
+} // namespace VLMEngine

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <string>
+
+#include <imgui.h>
+
+#include "engine/EngineState.h"
+#include "engine/Graphics.h"
+
+namespace VLMEngine::EditorWidgets
+{
+
+// What the data tabs of the "Editor" window draw alike.
+
+// Sets the editor's hold on the keyboard while the current window is the focused one.
+inline void OwnInputWhenFocused()
+{
+    if (ImGui::IsWindowFocused())
+        EngineState::editorOwnsInput = true;
+}
+
+// Places the next popup window 200 pixels left of and 50 above the framebuffer's middle, 400 x 130.
+inline void PlaceAddPopup()
+{
+    ImGui::SetNextWindowPos(
+        ImVec2(static_cast<float>(Graphics::width / 2 - 200), static_cast<float>(Graphics::height / 2 - 50)),
+        ImGuiCond_Always, ImVec2(0.0f, 0.0f));
+    ImGui::SetNextWindowSize(ImVec2(400.0f, 130.0f), ImGuiCond_Always);
+}
+
+// The red 18 x 18 "X##<counter>" button at the right edge of the window; the counter then counts on.
+inline bool RemoveButton(int& counter)
+{
+    ImGui::SameLine(ImGui::GetWindowWidth() - 30.0f);
+    ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(1.0f, 0.196f, 0.196f, 0.85f));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImVec4(1.0f, 0.098f, 0.098f, 0.6f));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, ImVec4(1.0f, 0.098f, 0.098f, 1.0f));
+    const bool pressed = ImGui::Button(("X##" + std::to_string(counter++)).c_str(), ImVec2(18.0f, 18.0f));
+    ImGui::PopStyleColor(3);
+    return pressed;
+}
+
+// Item `index` of a combo box's item text (items each followed by a NUL); empty when there is none.
+inline std::string ComboItem(const std::string& items, int index)
+{
+    size_t start = 0;
+    for (int i = 0; i < index && start < items.size(); ++i)
+        start = items.find('\0', start) + 1;
+    if (start >= items.size())
+        return {};
+    return items.substr(start, items.find('\0', start) - start);
+}
+
+// A text field that holds a text of any length.
+inline bool EditText(const char* label, std::string& text)
+{
+    const auto grow = [](ImGuiInputTextCallbackData* data)
+    {
+        if (data->EventFlag == ImGuiInputTextFlags_CallbackResize)
+        {
+            auto* held = static_cast<std::string*>(data->UserData);
+            held->resize(static_cast<size_t>(data->BufTextLen));
+            data->Buf = held->data();
+        }
+        return 0;
+    };
+    return ImGui::InputText(label, text.data(), text.capacity() + 1, ImGuiInputTextFlags_CallbackResize, grow,
+                            &text);
+}
+
+inline const ImVec4 ProblemColour(1.0f, 0.0f, 0.0f, 1.0f);
+
+// The list region's flags: no inputs while a popup is open, the vertical bar always shown.
+inline constexpr ImGuiWindowFlags ListFlags(bool blocked)
+{
+    return blocked ? ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_AlwaysVerticalScrollbar
+                   : ImGuiWindowFlags_AlwaysVerticalScrollbar;
+}
+
+} // namespace VLMEngine::EditorWidgets

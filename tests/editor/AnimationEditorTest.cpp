@@ -1,0 +1,175 @@
+// The animation editor: keyframes added and removed through its buttons and written back so that they
+// read again the same, the sheet's grid kept at one row and column at least, the texture choice, and the
+// writer's keys.
+
+#include <cfloat>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "EditorTestSupport.h"
+#include "HeadlessImGui.h"
+#include "TextureToolsFixture.h"
+#include "data/JsonObject.h"
+#include "editor/ETAnimationEditor.h"
+#include "render/AnimationKeyframe.h"
+#include "render/AnimationTrack.h"
+#include "tests/support/TestDocument.h"
+
+namespace EditorTest
+{
+namespace
+{
+
+using namespace VLMEngine;
+
+class AnimationEditorTest : public TextureToolsTest
+{
+protected:
+    void SetUp() override
+    {
+        TextureToolsTest::SetUp();
+        AnimationManager::ReadAnimations(VLMEngine::Testing::Document(R"({"Animations": {
+            "Animation0": {"Name": "Walk", "Loops": true, "Weight": 2,
+                           "SpriteSource": {"Rows": 2, "Columns": 4, "Texture": "Strip"},
+                           "Keyframes": {"Frame1": {"Frame": 1, "Time": 0.25, "Sound": "SFX/Step", "Event": ""},
+                                         "Frame2": {"Frame": 3, "Time": 0.5, "Sound": "", "Event": "Stepped"}}},
+            "Animation1": {"Name": "Idle", "Loops": false, "Weight": 0, "Keyframes": {}}}})"));
+        tab.Init();
+        ETAnimationEditor::selectedTrack = AnimationManager::animations.at("Walk").get();
+    }
+    void TearDown() override
+    {
+        ETAnimationEditor::selectedTrack = nullptr;
+        TextureToolsTest::TearDown();
+    }
+
+    void Frame(ImVec2 mouse = ImVec2(-FLT_MAX, -FLT_MAX), bool down = false)
+    {
+        imgui.IO().MousePos = mouse;
+        imgui.IO().MouseDown[0] = down;
+        imgui.FrameInWindow([&] { tab.Draw(); });
+    }
+
+    // Clicks the widget of that id in the first drawn window whose name holds `part` (a region's name
+    // comes before those of the regions inside it), found by moving the mouse over the window.
+    bool Click(const std::string& part, const std::function<ImGuiID(ImGuiWindow*)>& idIn)
+    {
+        Frame();
+        ImGuiWindow* window = nullptr;
+        for (ImGuiWindow* candidate : GImGui->Windows)
+            if (window == nullptr && candidate->Active &&
+                std::string(candidate->Name).find(part) != std::string::npos)
+                window = candidate;
+        if (window == nullptr)
+            return false;
+        const ImGuiID id = idIn(window);
+        for (float y = window->Pos.y + 1.0f; y < window->Pos.y + window->Size.y; y += 3.0f)
+            for (float x = window->Pos.x + 1.0f; x < window->Pos.x + window->Size.x; x += 6.0f)
+            {
+                Frame(ImVec2(x, y));
+                if (GImGui->HoveredId == id)
+                {
+                    Frame(ImVec2(x, y), true);
+                    Frame(ImVec2(x, y), false);
+                    return true;
+                }
+            }
+        return false;
+    }
+
+    bool ClickLabel(const std::string& part, const std::string& label)
+    {
+        return Click(part, [&](ImGuiWindow* window) { return ImHashStr(label.c_str(), 0, window->ID); });
+    }
+
+    // The "-" button of an integer field.
+    bool ClickMinus(const std::string& field)
+    {
+        return Click("Animation Properties", [&](ImGuiWindow* window)
+                     { return ImHashStr("-", 0, ImHashStr(field.c_str(), 0, window->ID)); });
+    }
+
+    HeadlessImGui imgui;
+    ETAnimationEditor tab;
+};
+
+TEST_F(AnimationEditorTest, KeyframesAddedAndRemovedAreWrittenAndReadBack)
+{
+    AnimationTrack* walk = ETAnimationEditor::selectedTrack;
+    const std::shared_ptr<AnimationKeyframe> second = walk->keyframes[1];
+    AnimationTrack playing(*walk); // a copy shares the records
+
+    ASSERT_TRUE(ClickLabel("Animation Properties", "Add Keyframe"));
+    ASSERT_EQ(walk->keyframes.size(), 3u);
+    EXPECT_EQ(walk->keyframes[2]->GetFrameNumber(), 2u) << "the second cell, shown counted from 1";
+    EXPECT_FLOAT_EQ(walk->keyframes[2]->time, 1.0f);
+
+    ASSERT_TRUE(ClickLabel("/Keyframes", "X##0"));
+    ASSERT_EQ(walk->keyframes.size(), 2u);
+    EXPECT_EQ(walk->keyframes[0], second);
+    EXPECT_EQ(playing.keyframes.size(), 2u) << "a copy playing keeps its list";
+
+    JsonObject root = VLMEngine::Testing::Document(R"({"Animations": {"Animation7": {}}})");
+    ETAnimationEditor::WriteAnimations(root);
+    EXPECT_TRUE(SameJson(*root.GetObject("Animations").value, R"({
+        "Animation0": {"Name": "Idle", "Loops": false, "Weight": 0, "Keyframes": {}},
+        "Animation1": {"Name": "Walk", "Loops": true, "Weight": 2,
+                       "SpriteSource": {"Rows": 2, "Columns": 4, "Texture": "Strip"},
+                       "Keyframes": {"Frame1": {"Frame": 3, "Time": 0.5, "Sound": "", "Event": "Stepped"},
+                                     "Frame2": {"Frame": 2, "Time": 1, "Sound": "", "Event": ""}}}})"));
+
+    AnimationManager::animations.clear();
+    AnimationManager::ReadAnimations(root);
+    ETAnimationEditor::selectedTrack = nullptr;
+    const AnimationTrack& read = *AnimationManager::animations.at("Walk");
+    ASSERT_EQ(read.keyframes.size(), 2u);
+    EXPECT_EQ(read.keyframes[0]->frame, 2u);
+    EXPECT_EQ(read.keyframes[0]->event, "Stepped");
+    EXPECT_EQ(read.keyframes[1]->frame, 1u);
+    EXPECT_FLOAT_EQ(read.keyframes[1]->time, 1.0f);
+    EXPECT_TRUE(AnimationManager::animations.at("Idle")->keyframes.empty());
+}
+
+TEST_F(AnimationEditorTest, RowsAndColumnsStayAtLeastOne)
+{
+    SpriteSource* sheet = ETAnimationEditor::selectedTrack->sheet;
+    ASSERT_NE(sheet, nullptr);
+    sheet->rows = 1;
+    ASSERT_TRUE(ClickMinus("Rows"));
+    EXPECT_EQ(sheet->rows, 1u);
+    EXPECT_EQ(sheet->columns, 4u);
+    ASSERT_TRUE(ClickMinus("Columns"));
+    EXPECT_EQ(sheet->columns, 3u);
+    sheet->columns = 1;
+    ASSERT_TRUE(ClickMinus("Columns"));
+    EXPECT_EQ(sheet->columns, 1u);
+}
+
+TEST_F(AnimationEditorTest, ATextureChoiceTakesTheFilesSheetOrMakesAOneCellOne)
+{
+    AnimationTrack& walk = *ETAnimationEditor::selectedTrack;
+    SpriteSource* strip = walk.sheet;
+    ETAnimationEditor::ChooseTexture(walk, "Rock");
+    ASSERT_NE(walk.sheet, nullptr);
+    EXPECT_NE(walk.sheet, strip);
+    EXPECT_EQ(walk.sheet->rows, 1u);
+    EXPECT_EQ(walk.sheet->columns, 1u);
+    EXPECT_EQ(walk.sheet->name, "Rock");
+
+    ETAnimationEditor::ChooseTexture(walk, "Strip");
+    EXPECT_EQ(walk.sheet, strip) << "the existing sheet, with its grid";
+    ETAnimationEditor::ChooseTexture(walk, "NoSuchAlias");
+    EXPECT_EQ(walk.sheet, strip);
+
+    // Aliases added later are offered as soon as they exist.
+    TextureManager::SetAlias("Later", "rock.png");
+    Frame();
+    EXPECT_EQ(ETAnimationEditor::TextureChoice.options, (std::vector<std::string>{"Later", "Rock", "Strip"}));
+    EXPECT_EQ(ETAnimationEditor::TextureChoice.SelectedText(), "Strip");
+}
+
+} // namespace
+} // namespace EditorTest
