@@ -54,7 +54,7 @@ void RenderManager::Draw()
     glDisable(GL_DEPTH_TEST);
     SpriteBatch& batch = Batch();
     // Whatever ran since the last pass may have changed the state the batch set.
-    batch.Interrupt();
+    batch.BeginPass();
 
     const auto basicColor = ShaderManager::programs.find(ShaderId::BasicColor);
     const ShaderProgram* spriteProgram =

@@ -1,5 +1,6 @@
 #include "render/SpriteBatch.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <iostream>
 
@@ -15,10 +16,6 @@ namespace VLMEngine
 
 namespace
 {
-constexpr GLuint vertexBinding = 0;
-constexpr GLuint coordinateBinding = 1;
-constexpr GLuint instanceBinding = 2;
-
 // The batching program, built the first time a batch is drawn. Its attribute and uniform lists are
 // not printed: a frame writes nothing to standard output. A failure raises as for every program.
 ShaderProgram* BatchProgram()
@@ -95,15 +92,22 @@ void SpriteBatch::Flush()
         boundKey = source->textureKey;
     }
     UseMesh(meshIndex);
+    FillIndices(instances.size());
 
     // A fresh store each time, so that a draw still reading the previous batch's records never
     // holds this one up.
     glNamedBufferData(instanceBuffer, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
                       instances.data(), GL_STREAM_DRAW);
+    glBindBufferBase(GL_SHADER_STORAGE_BUFFER, 0, instanceBuffer);
     const Mesh& mesh = *MeshManager::meshes[static_cast<size_t>(meshIndex)];
+    glBindBufferBase(GL_SHADER_STORAGE_BUFFER, 1, mesh.vertexBuffer.name);
     glBindVertexArray(vao);
-    glDrawElementsInstanced(mesh.drawMode, mesh.IndexCount(), GL_UNSIGNED_SHORT, nullptr,
-                            static_cast<GLsizei>(instances.size()));
+    // Each sprite is a strip of its own, cut from the next by the restart index, so it is
+    // rasterised exactly as its own draw of the mesh would be.
+    glEnable(GL_PRIMITIVE_RESTART_FIXED_INDEX);
+    glDrawElements(mesh.drawMode, static_cast<GLsizei>(instances.size() * (meshIndices.size() + 1)),
+                   GL_UNSIGNED_INT, nullptr);
+    glDisable(GL_PRIMITIVE_RESTART_FIXED_INDEX);
 
     instancesDrawn += static_cast<int64_t>(instances.size());
     ++drawsIssued;
@@ -118,6 +122,12 @@ void SpriteBatch::Interrupt()
         glUseProgram(0);
     programCurrent = false;
     boundTexture = 0;
+}
+
+void SpriteBatch::BeginPass()
+{
+    Interrupt();
+    // The meshes may have been built again since the last pass.
     attachedMesh = -1;
 }
 
@@ -126,30 +136,8 @@ void SpriteBatch::MakeObjects()
     program = BatchProgram();
     glCreateVertexArrays(1, &vao);
     glCreateBuffers(1, &instanceBuffer);
-
-    // The mesh's own layout: two-float positions and texture coordinates, each on a binding point of
-    // its own (UseMesh points them at the mesh's buffer).
-    for (const GLuint attribute : {vertexBinding, coordinateBinding})
-    {
-        glEnableVertexArrayAttrib(vao, attribute);
-        glVertexArrayAttribFormat(vao, attribute, 2, GL_FLOAT, GL_FALSE, 0);
-        glVertexArrayAttribBinding(vao, attribute, attribute);
-    }
-
-    // The instance records, advancing once per instance.
-    glVertexArrayVertexBuffer(vao, instanceBinding, instanceBuffer, 0, sizeof(Instance));
-    glVertexArrayBindingDivisor(vao, instanceBinding, 1);
-    const auto attribute = [&](GLuint location, GLint components, size_t offset)
-    {
-        glEnableVertexArrayAttrib(vao, location);
-        glVertexArrayAttribFormat(vao, location, components, GL_FLOAT, GL_FALSE, static_cast<GLuint>(offset));
-        glVertexArrayAttribBinding(vao, location, instanceBinding);
-    };
-    for (GLuint column = 0; column < 4; ++column)
-        attribute(2 + column, 4, offsetof(Instance, transformation) + column * sizeof(glm::vec4));
-    attribute(6, 4, offsetof(Instance, color));
-    attribute(7, 4, offsetof(Instance, cell));
-    attribute(8, 1, offsetof(Instance, alpha));
+    glCreateBuffers(1, &indexBuffer);
+    glVertexArrayElementBuffer(vao, indexBuffer);
 }
 
 void SpriteBatch::UseMesh(int index)
@@ -158,10 +146,33 @@ void SpriteBatch::UseMesh(int index)
         return;
     // Positions fill the first half of the mesh's vertex buffer, texture coordinates the second.
     const Mesh& mesh = *MeshManager::meshes[static_cast<size_t>(index)];
-    glVertexArrayVertexBuffer(vao, vertexBinding, mesh.vertexBuffer.name, 0, 8);
-    glVertexArrayVertexBuffer(vao, coordinateBinding, mesh.vertexBuffer.name, mesh.vertexBuffer.size / 2, 8);
-    glVertexArrayElementBuffer(vao, mesh.elementBuffer.name);
+    std::vector<uint16_t> indices(static_cast<size_t>(mesh.IndexCount()));
+    glGetNamedBufferSubData(mesh.elementBuffer.name, 0, static_cast<GLsizeiptr>(indices.size() * 2),
+                            indices.data());
+    meshIndices.assign(indices.begin(), indices.end());
+    meshVertexCount = mesh.vertexBuffer.size / 16;
+    program->SetUniformInt("meshVertexCount", meshVertexCount);
+    indexedSprites = 0;
     attachedMesh = index;
+}
+
+void SpriteBatch::FillIndices(size_t count)
+{
+    if (count <= indexedSprites)
+        return;
+    // Grown in steps so that a growing scene does not rewrite the list every frame.
+    const size_t sprites = std::max(count, indexedSprites * 2);
+    std::vector<uint32_t> list;
+    list.reserve(sprites * (meshIndices.size() + 1));
+    for (size_t sprite = 0; sprite < sprites; ++sprite)
+    {
+        for (const uint32_t corner : meshIndices)
+            list.push_back(static_cast<uint32_t>(sprite) * static_cast<uint32_t>(meshVertexCount) + corner);
+        list.push_back(0xFFFFFFFFu);
+    }
+    glNamedBufferData(indexBuffer, static_cast<GLsizeiptr>(list.size() * sizeof(uint32_t)), list.data(),
+                      GL_STATIC_DRAW);
+    indexedSprites = sprites;
 }
 
 } // namespace VLMEngine

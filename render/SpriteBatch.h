@@ -31,6 +31,8 @@ public:
     // Other drawing code is about to run: draws what was gathered and leaves no program current,
     // and forgets the state set so far (the other code may change any of it).
     void Interrupt();
+    // A new draw pass: as Interrupt, and the mesh's indices are read again at the next batch.
+    void BeginPass();
 
     // Instances drawn and draws issued since the last ResetCounts.
     int64_t instancesDrawn = 0;
@@ -38,19 +40,24 @@ public:
     void ResetCounts() { instancesDrawn = drawsIssued = 0; }
 
 private:
-    // One sprite as the batching program's vertex stage reads it (locations 2 to 8).
+    // One sprite as the batching program's vertex stage reads it: a record of its storage buffer,
+    // padded to the buffer layout's 16-byte step.
     struct Instance
     {
         glm::mat4 transformation;
         float color[4];
         float cell[4]; // offset, then scale
         float alpha;
+        float padding[3];
     };
-    static_assert(sizeof(Instance) == 25 * sizeof(float));
+    static_assert(sizeof(Instance) == 28 * sizeof(float));
 
     void MakeObjects();
-    // Puts the mesh's vertices and indices under the batch's vertex array.
+    // Reads the mesh's indices, for the index list of the batch.
     void UseMesh(int meshIndex);
+    // Makes the index list hold `count` copies of the mesh's indices, each for the next sprite's
+    // vertices and each ending its strip.
+    void FillIndices(size_t count);
 
     std::vector<Instance> instances;
 
@@ -67,8 +74,13 @@ private:
     std::string boundKey;
     int attachedMesh = -1;
 
+    std::vector<uint32_t> meshIndices;
+    int meshVertexCount = 0;
+    size_t indexedSprites = 0; // sprites the index buffer holds indices for
+
     GLuint vao = 0;
     GLuint instanceBuffer = 0;
+    GLuint indexBuffer = 0;
 };
 
 } // namespace VLMEngine
