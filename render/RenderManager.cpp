@@ -8,6 +8,7 @@
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/Transform.h"
+#include "render/MeshManager.h"
 #include "render/ShaderManager.h"
 #include "render/Sprite.h"
 #include "render/SpriteBatch.h"
@@ -85,7 +86,10 @@ void RenderManager::NoteSilentType(std::string_view typeName)
 
 bool RenderManager::IsPlain(const GameObject& object, const Sprite& sprite)
 {
-    if (typeid(sprite) != typeid(Sprite))
+    // A sprite of another class, or one whose mesh does not exist, draws itself (the latter raising
+    // the Sprite's own error).
+    if (typeid(sprite) != typeid(Sprite) || sprite.meshIndex < 0 ||
+        static_cast<size_t>(sprite.meshIndex) >= MeshManager::meshes.size())
         return false;
     for (const Component* component : object.components)
         if (component != &sprite &&

@@ -28,7 +28,7 @@ class SpriteBatch;
 //
 // An object whose only drawing component is one plain Sprite of the sprite program is drawn by the
 // sprite batch: consecutive such objects that share mesh, texture and projection go out in one
-// instanced draw, with exactly the pixels their own draws would give. Anything else in the list (a
+// draw (see SpriteBatch), with exactly the pixels their own draws would give. Anything else in the list (a
 // Text, an ink wave, a second Sprite, another program) ends the batch and is drawn on its own.
 class RenderManager : public ISystem
 {

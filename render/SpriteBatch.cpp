@@ -109,7 +109,7 @@ void SpriteBatch::Flush()
                    GL_UNSIGNED_INT, nullptr);
     glDisable(GL_PRIMITIVE_RESTART_FIXED_INDEX);
 
-    instancesDrawn += static_cast<int64_t>(instances.size());
+    spritesDrawn += static_cast<int64_t>(instances.size());
     ++drawsIssued;
     instances.clear();
     source = nullptr;

@@ -15,9 +15,14 @@ class Sprite;
 class SpriteSource;
 
 // Gathers consecutive plain sprites that share mesh, sheet texture and projection, and draws them in
-// one instanced draw with the batching program, each sprite's matrix, colour, cell and alpha as an
-// instance record. What a batched sprite shows is exactly what its own Draw shows, including the
-// sheet's frame being set to the sprite's.
+// one draw with the batching program. Each sprite's matrix, colour, cell and alpha is a record of a
+// storage buffer; the draw repeats the mesh's own indices once per sprite, each copy offset to the
+// sprite's vertex numbers and ended by the restart index, and the vertex stage finds the record and
+// the mesh's corner from the vertex number. Every sprite is thus its own strip, rasterised as its own
+// draw would be: what a batched sprite shows is exactly what its own Draw shows, including the
+// sheet's frame being set to the sprite's. (Per-instance attributes would give the same picture, but
+// the software rasteriser runs its vertex pipeline once per instance, which costs more than the
+// draws it saves.)
 //
 // The GL objects are made on first use and kept for the run, like the programs; every call needs
 // the OpenGL context to be current.
@@ -34,10 +39,10 @@ public:
     // A new draw pass: as Interrupt, and the mesh's indices are read again at the next batch.
     void BeginPass();
 
-    // Instances drawn and draws issued since the last ResetCounts.
-    int64_t instancesDrawn = 0;
+    // Sprites drawn and draws issued since the last ResetCounts.
+    int64_t spritesDrawn = 0;
     int64_t drawsIssued = 0;
-    void ResetCounts() { instancesDrawn = drawsIssued = 0; }
+    void ResetCounts() { spritesDrawn = drawsIssued = 0; }
 
 private:
     // One sprite as the batching program's vertex stage reads it: a record of its storage buffer,

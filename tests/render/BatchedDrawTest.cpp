@@ -110,7 +110,7 @@ protected:
         DrawFrame();
         const std::vector<Rgba> batched = Read();
         // Several sprites went out per draw, or the comparison would prove nothing.
-        EXPECT_GT(RenderManager::Batch().instancesDrawn, RenderManager::Batch().drawsIssued);
+        EXPECT_GT(RenderManager::Batch().spritesDrawn, RenderManager::Batch().drawsIssued);
 
         int differing = 0;
         int firstDifference = -1;
