@@ -3,16 +3,13 @@
 // texture, texts, an object with two sprites and GUI objects in between gives the same framebuffer,
 // bit for bit, both ways; and keeps giving it as sprites are added, re-layered and removed.
 
-#include <filesystem>
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "FontManagerTestFixture.h"
-#include "SpriteSceneTest.h"
-#include "engine/Graphics.h"
+#include "TextSceneTest.h"
 #include "objects/Transform.h"
-#include "render/FontManager.h"
 #include "render/SpriteBatch.h"
 #include "render/SpriteSourceManager.h"
 #include "render/Text.h"
@@ -23,23 +20,14 @@ namespace VLMEngine::Testing
 namespace
 {
 
-class BatchedDrawTest : public SpriteSceneTest
+class BatchedDrawTest : public TextSceneTest
 {
 protected:
     void SetUp() override
     {
-        const std::filesystem::path fontSource = std::filesystem::absolute(GameFontSource(".."));
-        SpriteSceneTest::SetUp();
+        TextSceneTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(std::filesystem::exists(fontSource)) << fontSource;
-        const std::filesystem::path fonts = Root() / "Resources" / "Assets" / "Fonts";
-        std::filesystem::create_directories(fonts);
-        std::filesystem::copy_file(fontSource, fonts / "Velmora-Regular.ttf");
-        previousAspect = Graphics::aspect;
-        Graphics::aspect = static_cast<float>(width) / height;
-        FontManager::fonts.clear();
-        FontManager().Init();
 
         // A sheet of 4 x 2 cells, 4 x 4 pixels each, every pixel its own colour, so that a wrong
         // cell, a lost flip or a shifted texture coordinate all show.
@@ -59,9 +47,7 @@ protected:
     void TearDown() override
     {
         RenderManager::batching = true;
-        FontManager().Shutdown();
-        Graphics::aspect = previousAspect;
-        SpriteSceneTest::TearDown();
+        TextSceneTest::TearDown();
     }
 
     // A sprite of the sheet at `position`, scaled to `size`, showing `frame`.
@@ -138,7 +124,6 @@ protected:
     }
 
     std::vector<Sprite*> shaken;
-    float previousAspect = 1.0f;
 };
 
 TEST_F(BatchedDrawTest, TheBatchedFrameEqualsTheFrameOfOneDrawPerSprite)
