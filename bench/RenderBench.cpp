@@ -3,13 +3,21 @@
 // swap with the next frame's clear, as the game's frame has them, without the frame-rate cap. Each
 // run draws 30 warm-up frames, then times 300; the reported time is the mean of a frame.
 //
+// A raw GL reference runs first at each size: the same quads moved the same way, drawn with the same
+// program and texture from one buffer streamed every frame, in a single draw. The engine's frame
+// reports its time as a multiple of that reference ("x_reference") and the main thread's CPU time
+// per sprite ("cpu_ns_per_sprite"); the GPU work of the software rasteriser runs on its own threads.
+//
 // Needs a display (tools/with-display.sh provides one) and runs from the build folder, one level
 // below lib/. The textures are generated into a scratch tree, which is the working directory
 // meanwhile.
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,7 +40,10 @@
 #include "render/MeshManager.h"
 #include "render/RenderManager.h"
 #include "render/ShaderManager.h"
+#include "render/ShaderProgram.h"
 #include "render/Sprite.h"
+#include "render/SpriteBatch.h"
+#include "render/SpriteSource.h"
 #include "render/SpriteSourceManager.h"
 #include "render/TextureManager.h"
 
@@ -162,7 +173,144 @@ struct Stage
     SpriteSourceManager sheets;
 };
 
+// The main thread's CPU time in nanoseconds.
+double ThreadCpuNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
+
+// Mean frame time of the reference, in seconds, by sprite count.
+std::map<int64_t, double> referenceFrame;
+
+// The reference scene: the same starting places and velocities as MakeScene's, without objects.
+struct RawQuads
+{
+    explicit RawQuads(int64_t count)
+    {
+        uint32_t seed = 12345;
+        const auto next = [&seed]
+        {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+        };
+        for (int64_t i = 0; i < count; ++i)
+        {
+            const glm::vec2 position(spriteSize / 2 + next() * (Graphics::width - spriteSize),
+                                     spriteSize / 2 + next() * (Graphics::height - spriteSize));
+            positions.push_back(position);
+            velocities.emplace_back((next() - 0.5f) * 400.0f, (next() - 0.5f) * 400.0f);
+        }
+        glCreateVertexArrays(1, &vao);
+        glCreateBuffers(1, &vertices);
+        glCreateBuffers(1, &indices);
+        std::vector<uint32_t> index;
+        for (uint32_t q = 0; q < static_cast<uint32_t>(count); ++q)
+            index.insert(index.end(), {4 * q, 4 * q + 1, 4 * q + 2, 4 * q, 4 * q + 2, 4 * q + 3});
+        glNamedBufferData(indices, static_cast<GLsizeiptr>(index.size() * sizeof(uint32_t)), index.data(),
+                          GL_STATIC_DRAW);
+        glVertexArrayElementBuffer(vao, indices);
+        glVertexArrayVertexBuffer(vao, 0, vertices, 0, 4 * sizeof(float));
+        for (GLuint attribute : {0u, 1u})
+        {
+            glEnableVertexArrayAttrib(vao, attribute);
+            glVertexArrayAttribFormat(vao, attribute, 2, GL_FLOAT, GL_FALSE, attribute * 2 * sizeof(float));
+            glVertexArrayAttribBinding(vao, attribute, 0);
+        }
+    }
+    ~RawQuads()
+    {
+        glDeleteBuffers(1, &vertices);
+        glDeleteBuffers(1, &indices);
+        glDeleteVertexArrays(1, &vao);
+    }
+    RawQuads(const RawQuads&) = delete;
+    RawQuads& operator=(const RawQuads&) = delete;
+
+    // Moves the quads as MoveAll moves the sprites, writes their corners in world units and draws
+    // them all at once.
+    void Frame(ShaderProgram& program, float dt)
+    {
+        const float low = spriteSize / 2;
+        const float highX = static_cast<float>(Graphics::width) - spriteSize / 2;
+        const float highY = static_cast<float>(Graphics::height) - spriteSize / 2;
+        corners.clear();
+        for (size_t i = 0; i < positions.size(); ++i)
+        {
+            glm::vec2& position = positions[i];
+            glm::vec2& velocity = velocities[i];
+            if ((position.x < low && velocity.x < 0) || (position.x > highX && velocity.x > 0))
+                velocity.x = -velocity.x;
+            if ((position.y < low && velocity.y < 0) || (position.y > highY && velocity.y > 0))
+                velocity.y = -velocity.y;
+            position += velocity * dt;
+            const float h = spriteSize / 2;
+            corners.insert(corners.end(), {position.x + h, position.y - h, 1.0f, 1.0f, position.x + h,
+                                           position.y + h, 1.0f, 0.0f, position.x - h, position.y + h, 0.0f,
+                                           0.0f, position.x - h, position.y - h, 0.0f, 1.0f});
+        }
+        glNamedBufferData(vertices, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(),
+                          GL_STREAM_DRAW);
+        program.Use();
+        program.SetUniformMat4("transformation", glm::mat4(1.0f));
+        program.SetUniformMat4("projection", WorldToNdcMatrix);
+        program.SetUniformVec4("blend_color", glm::vec4(0.0f));
+        program.SetUniformFloat("alpha", 1.0f);
+        SpriteSourceManager::Get("block")->SetUniforms(program, false, false);
+        glBindVertexArray(vao);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(positions.size() * 6), GL_UNSIGNED_INT, nullptr);
+        glUseProgram(0);
+    }
+
+    std::vector<glm::vec2> positions;
+    std::vector<glm::vec2> velocities;
+    std::vector<float> corners;
+    GLuint vao = 0;
+    GLuint vertices = 0;
+    GLuint indices = 0;
+};
+
 } // namespace
+
+static void BM_RawReference(benchmark::State& state)
+{
+    try
+    {
+        Stage& stage = Stage::Get();
+        ShaderProgram& program = *ShaderManager::GetProgram(ShaderId::BasicColor);
+        RawQuads quads(state.range(0));
+        const auto frame = [&]
+        {
+            stage.window.Present();
+            quads.Frame(program, frameTime);
+        };
+        for (int i = 0; i < warmUpFrames; ++i)
+            frame();
+        glFinish();
+
+        const auto start = std::chrono::steady_clock::now();
+        for (auto _ : state)
+            frame();
+        glFinish();
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        referenceFrame[state.range(0)] = elapsed.count() / static_cast<double>(state.iterations());
+
+        state.counters["sprites"] = static_cast<double>(state.range(0));
+        if (glGetError() != GL_NO_ERROR)
+            state.SkipWithError("OpenGL reported an error during the frames");
+    }
+    catch (const std::exception& error)
+    {
+        state.SkipWithError(error.what());
+    }
+}
+BENCHMARK(BM_RawReference)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(timedFrames)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 static void BM_SpriteFrame(benchmark::State& state)
 {
@@ -185,11 +333,21 @@ static void BM_SpriteFrame(benchmark::State& state)
             frame();
         glFinish();
 
+        RenderManager::Batch().ResetCounts();
+        const double cpuStart = ThreadCpuNanoseconds();
+        const auto start = std::chrono::steady_clock::now();
         for (auto _ : state)
             frame();
         glFinish();
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        const double cpu = ThreadCpuNanoseconds() - cpuStart;
+        const double frames = static_cast<double>(state.iterations());
 
         state.counters["sprites"] = static_cast<double>(movers.size());
+        state.counters["cpu_ns_per_sprite"] = cpu / frames / static_cast<double>(movers.size());
+        state.counters["draws_per_frame"] = static_cast<double>(RenderManager::Batch().drawsIssued) / frames;
+        if (auto reference = referenceFrame.find(state.range(0)); reference != referenceFrame.end())
+            state.counters["x_reference"] = elapsed.count() / frames / reference->second;
         state.counters["frames_per_second"] =
             benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
         if (glGetError() != GL_NO_ERROR)

@@ -1,5 +1,9 @@
 #include "gameplay/Collider.h"
 
+#include <cmath>
+#include <limits>
+
+#include <glm/common.hpp>
 #include <glm/vec4.hpp>
 
 #include "data/NeoMember.h"
@@ -135,6 +139,13 @@ const std::vector<ColliderSegment>& Collider::GetWorldSegments()
         for (const ColliderSegment& segment : localSegments)
             worldSegments.push_back(TransformSegment(matrix, segment));
     }
+    worldLow = glm::vec2(std::numeric_limits<float>::infinity());
+    worldHigh = -worldLow;
+    for (const ColliderSegment& segment : worldSegments)
+    {
+        worldLow = glm::min(worldLow, glm::min(segment.start, segment.start + segment.edge));
+        worldHigh = glm::max(worldHigh, glm::max(segment.start, segment.start + segment.edge));
+    }
     dirty = false;
     return worldSegments;
 }
@@ -148,6 +159,18 @@ bool Collider::SweepTest(Collider& mover, glm::vec2 motion, float& fraction, int
     if (obstacleList.empty())
         return false;
     const std::vector<ColliderSegment>& moverList = mover.GetWorldSegments();
+
+    // No edge of the mover can meet one of ours when the box it sweeps through, up to the best
+    // fraction so far, misses our box. The margin is far wider than the rounding of the exact test,
+    // so this never turns a hit into a miss; it spares reading the lists of the many colliders
+    // nowhere near the move.
+    const glm::vec2 reach = motion * fraction;
+    const float margin = 0.01f + 1e-4f * (std::abs(reach.x) + std::abs(reach.y));
+    const glm::vec2 sweptLow = mover.worldLow + glm::min(reach, glm::vec2(0.0f)) - margin;
+    const glm::vec2 sweptHigh = mover.worldHigh + glm::max(reach, glm::vec2(0.0f)) + margin;
+    if (worldHigh.x < sweptLow.x || worldLow.x > sweptHigh.x || worldHigh.y < sweptLow.y ||
+        worldLow.y > sweptHigh.y)
+        return false;
 
     float best = fraction;
     bool hit = false;

@@ -101,6 +101,11 @@ public:
 
 private:
     Collider(const Collider& other) = default;
+
+    // The box around the world list, made with it; inverted (low above high) while the list is
+    // empty. The sweep rejects a collider whose box its motion cannot reach without reading the list.
+    glm::vec2 worldLow{0.0f, 0.0f};
+    glm::vec2 worldHigh{0.0f, 0.0f};
     void BuildRectangle();
     void BuildLine();
 };

@@ -461,10 +461,10 @@ void Player::MoveWithCollision(glm::vec2 motion, bool clearStanding, PlayerColli
         {
             if (object == previousObstacle)
                 continue;
-            Collider* obstacleCollider = object->GetComponent<Collider>();
+            auto* obstacleCollider = static_cast<Collider*>(object->FirstCollider());
             if (obstacleCollider == nullptr)
                 continue;
-            PlayerCollidable* collidable = object->GetComponent<PlayerCollidable>();
+            PlayerCollidable* collidable = object->FirstCollidable();
             if (collidable == nullptr || collidable == ignored)
                 continue;
             if (obstacleCollider->SweepTest(*collider, current, fraction, moverSegment, obstacleSegment))

@@ -10,6 +10,7 @@
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/Transform.h"
+#include "render/RenderManager.h"
 
 namespace VLMEngine
 {
@@ -18,6 +19,7 @@ template <typename T>
 void GameObjectManager::RegisterComponent()
 {
     componentLoaders.push_back(&LoadComponent<T>);
+    RenderManager::NoteComponentType<T>();
     // The editor never offers a Transform: every object has exactly the one it was built with.
     if constexpr (!std::is_same_v<T, Transform>)
     {

@@ -6,6 +6,7 @@
 
 #include "data/JsonObject.h"
 #include "data/NeoMember.h"
+#include "gameplay/Collider.h"
 #include "gameplay/PlayerCollidable.h"
 #include "objects/GameObjectManager.h"
 #include "objects/Transform.h"
@@ -34,6 +35,7 @@ GameObject::~GameObject()
     // Deleted in list order from a list of their own, so that no destructor finds a deleted sibling.
     std::vector<Component*> dying;
     dying.swap(components);
+    FindCollisionComponents();
     for (Component* component : dying)
         delete component;
 
@@ -49,7 +51,14 @@ void GameObject::AddComponent(Component* component)
         throw std::logic_error(kAlreadyOwned);
     components.push_back(component);
     component->owner = this;
+    FindCollisionComponents();
     component->Init();
+}
+
+void GameObject::FindCollisionComponents()
+{
+    firstCollider = GetComponent<Collider>();
+    firstCollidable = GetComponent<PlayerCollidable>();
 }
 
 void GameObject::RemoveComponent(Component* component)
@@ -64,6 +73,7 @@ void GameObject::RemoveComponent(Component* component)
         return;
     const size_t index = static_cast<size_t>(it - components.begin());
     components.erase(it);
+    FindCollisionComponents();
     if (updatingComponents && index < nextToUpdate)
         --nextToUpdate;
     delete component;
@@ -92,7 +102,7 @@ void GameObject::Move(glm::vec2 displacement)
 {
     // A surface that the player collides with makes the move itself: it pushes a player out of its
     // way first.
-    if (PlayerCollidable* collidable = GetComponent<PlayerCollidable>())
+    if (PlayerCollidable* collidable = firstCollidable)
     {
         collidable->Move(displacement);
         return;

@@ -19,6 +19,7 @@ namespace VLMEngine
 // also owns its child objects. A GameObject is itself a component but is never attached to another
 // object; whoever stores it deletes it.
 class JsonObject;
+class PlayerCollidable;
 
 class GameObject : public Component
 {
@@ -52,6 +53,13 @@ public:
 
     // The first component whose type name is exactly `name` (case-sensitive); null when none is.
     Component* GetComponentByName(std::string_view name) const;
+
+    // GetComponent<Collider>() and GetComponent<PlayerCollidable>(), kept as the list changes: the
+    // player's sweep asks every surface for both on every move. Null when there is none. The
+    // collider is handed out as its Component base (a static_cast gives the Collider) so that this
+    // header names no gameplay class besides the collidable base.
+    Component* FirstCollider() const { return firstCollider; }
+    PlayerCollidable* FirstCollidable() const { return firstCollidable; }
 
     // -- Placement and layers ---------------------------------------------------------------------
 
@@ -124,6 +132,12 @@ public:
     ObjectState state;
 
 private:
+    // Looks the first Collider and PlayerCollidable up again after the list changed.
+    void FindCollisionComponents();
+
+    Component* firstCollider = nullptr;
+    PlayerCollidable* firstCollidable = nullptr;
+
     // While the components are being updated: the index of the next one to update. RemoveComponent
     // keeps it in step with the list, so the loop neither skips nor repeats a component.
     bool updatingComponents = false;

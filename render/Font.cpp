@@ -258,7 +258,7 @@ void Font::DrawLine(const std::string& line, glm::vec2 position, float red, floa
     program->SetUniformMat4("projection", GuiToNdcMatrix);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(quad.vao);
-    const GLint textLocation = glGetUniformLocation(program->handle, "text");
+    const GLint textLocation = program->FindUniform("text");
 
     float x = position.x;
     for (const char byte : line)

@@ -1,26 +1,101 @@
 #include "render/RenderManager.h"
 
+#include <algorithm>
+#include <typeinfo>
+
 #include <GL/glew.h>
 
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
+#include "objects/Transform.h"
+#include "render/MeshManager.h"
+#include "render/ShaderManager.h"
 #include "render/Sprite.h"
+#include "render/SpriteBatch.h"
 
 namespace VLMEngine
 {
 
-// Every entry of the list is held by exactly one Sprite of the entry's object (that Sprite's
-// `drawEntry` points at it), and all the entries of one object are keyed by its first Sprite's layer.
-// Sprites keep both true as they join, leave, change layer or die; the functions below never list an
-// object that no Sprite would take out again.
+// Every entry of the list is held by exactly one Sprite of the entry's object (holders[i] is the
+// Sprite of drawList[i], and its `drawEntry` knows the layer the entry is under), and all the entries
+// of one object are keyed by its first Sprite's layer. Sprites keep both true as they join, leave,
+// change layer or die; the functions below never list an object that no Sprite would take out again.
+
+namespace
+{
+// The range of entries under `layer`.
+std::pair<size_t, size_t> LayerRange(int32_t layer)
+{
+    const auto& list = RenderManager::drawList;
+    const auto range =
+        std::equal_range(list.begin(), list.end(), std::pair<int32_t, GameObject*>(layer, nullptr),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    return {static_cast<size_t>(range.first - list.begin()),
+            static_cast<size_t>(range.second - list.begin())};
+}
+
+// Every object has its Transform, which draws nothing.
+[[maybe_unused]] const bool transformNoted = []
+{
+    RenderManager::NoteComponentType<Transform>();
+    return true;
+}();
+} // namespace
 
 // -- Draw pass ----------------------------------------------------------------------------------
+
+SpriteBatch& RenderManager::Batch()
+{
+    static SpriteBatch batch;
+    return batch;
+}
 
 void RenderManager::Draw()
 {
     glDisable(GL_DEPTH_TEST);
-    for (auto entry = drawList.rbegin(); entry != drawList.rend(); ++entry)
-        entry->second->Draw();
+    SpriteBatch& batch = Batch();
+    // Whatever ran since the last pass may have changed the state the batch set.
+    batch.BeginPass();
+
+    const auto basicColor = ShaderManager::programs.find(ShaderId::BasicColor);
+    const ShaderProgram* spriteProgram =
+        basicColor != ShaderManager::programs.end() ? &basicColor->second : nullptr;
+    // The holders only fall out of step with the list when the list is changed behind the Sprites'
+    // backs; the objects are drawn one by one then.
+    const bool batched = batching && spriteProgram != nullptr && holders.size() == drawList.size();
+
+    for (size_t i = drawList.size(); i-- > 0;)
+    {
+        GameObject* object = drawList[i].second;
+        if (batched && holders[i]->program == spriteProgram && IsPlain(*object, *holders[i]))
+        {
+            batch.Add(*holders[i]);
+            continue;
+        }
+        batch.Interrupt();
+        object->Draw();
+    }
+    batch.Interrupt();
+}
+
+void RenderManager::NoteSilentType(std::string_view typeName)
+{
+    if (std::find(silentTypes.begin(), silentTypes.end(), typeName) == silentTypes.end())
+        silentTypes.push_back(typeName);
+}
+
+bool RenderManager::IsPlain(const GameObject& object, const Sprite& sprite)
+{
+    // A sprite of another class, or one whose mesh does not exist, draws itself (the latter raising
+    // the Sprite's own error).
+    if (typeid(sprite) != typeid(Sprite) || sprite.meshIndex < 0 ||
+        static_cast<size_t>(sprite.meshIndex) >= MeshManager::meshes.size())
+        return false;
+    for (const Component* component : object.components)
+        if (component != &sprite &&
+            std::find(silentTypes.begin(), silentTypes.end(), component->typeName) == silentTypes.end())
+            return false;
+    return true;
 }
 
 // -- The list -----------------------------------------------------------------------------------
@@ -46,28 +121,20 @@ void RenderManager::RemoveObject(GameObject* object)
     const Sprite* first = object->GetComponent<Sprite>();
     if (first == nullptr)
         return;
-    auto entry = FindObjectEntry(drawList.equal_range(first->drawLayer), object);
-    if (entry == drawList.equal_range(first->drawLayer).second)
-        return;
-    for (Component* component : object->components)
-    {
-        auto* sprite = dynamic_cast<Sprite*>(component);
-        if (sprite != nullptr && sprite->drawEntry.position == entry)
+    const auto [begin, end] = LayerRange(first->drawLayer);
+    for (size_t i = begin; i < end; ++i)
+        if (drawList[i].second == object)
         {
-            RemoveSprite(*sprite);
+            RemoveSprite(*holders[i]);
             return;
         }
-    }
-    // Not reached while every entry has its holder; erased all the same rather than left behind.
-    drawList.erase(entry);
 }
 
 void RenderManager::ClearDrawList()
 {
-    for (const auto& [layer, object] : drawList)
-        for (Component* component : object->components)
-            if (auto* sprite = dynamic_cast<Sprite*>(component))
-                sprite->drawEntry.position.reset();
+    for (Sprite* sprite : holders)
+        sprite->drawEntry.listed = false;
+    holders.clear();
     drawList.clear();
 }
 
@@ -78,17 +145,15 @@ void RenderManager::AddSprite(Sprite& sprite)
     GameObject* owner = sprite.GetOwner();
     if (owner == nullptr || sprite.IsListed())
         return;
-    const Sprite* first = owner->GetComponent<Sprite>();
-    // An insertion goes after the entries of equal key.
-    sprite.drawEntry.position = drawList.emplace(first->drawLayer, owner);
+    Insert(owner->GetComponent<Sprite>()->drawLayer, sprite);
 }
 
 void RenderManager::RemoveSprite(Sprite& sprite)
 {
-    if (!sprite.IsListed())
-        return;
-    drawList.erase(*sprite.drawEntry.position);
-    sprite.drawEntry.position.reset();
+    const size_t index = FindEntry(sprite);
+    if (index < drawList.size())
+        EraseAt(index);
+    sprite.drawEntry.listed = false;
 }
 
 void RenderManager::MoveEntries(const GameObject& object, int32_t layer)
@@ -98,11 +163,43 @@ void RenderManager::MoveEntries(const GameObject& object, int32_t layer)
         auto* sprite = dynamic_cast<Sprite*>(component);
         if (sprite == nullptr || !sprite->IsListed())
             continue;
-        // Re-keyed in place: the node itself moves, after the entries already under the new key.
-        auto node = drawList.extract(*sprite->drawEntry.position);
-        node.key() = layer;
-        sprite->drawEntry.position = drawList.insert(std::move(node));
+        // The entry moves after the entries already under the new key.
+        const size_t index = FindEntry(*sprite);
+        if (index < drawList.size())
+            EraseAt(index);
+        Insert(layer, *sprite);
     }
+}
+
+size_t RenderManager::FindEntry(const Sprite& sprite)
+{
+    if (!sprite.IsListed())
+        return drawList.size();
+    const auto [begin, end] = LayerRange(sprite.drawEntry.layer);
+    for (size_t i = begin; i < end && i < holders.size(); ++i)
+        if (holders[i] == &sprite)
+            return i;
+    // Only when the list was changed behind the Sprites' backs.
+    const auto found = std::find(holders.begin(), holders.end(), &sprite);
+    return static_cast<size_t>(found - holders.begin()) < drawList.size()
+               ? static_cast<size_t>(found - holders.begin())
+               : drawList.size();
+}
+
+void RenderManager::Insert(int32_t layer, Sprite& sprite)
+{
+    const size_t at = LayerRange(layer).second;
+    drawList.insert(drawList.begin() + static_cast<std::ptrdiff_t>(at), {layer, sprite.GetOwner()});
+    holders.insert(holders.begin() + static_cast<std::ptrdiff_t>(std::min(at, holders.size())), &sprite);
+    sprite.drawEntry.listed = true;
+    sprite.drawEntry.layer = layer;
+}
+
+void RenderManager::EraseAt(size_t index)
+{
+    drawList.erase(drawList.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index < holders.size())
+        holders.erase(holders.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 } // namespace VLMEngine

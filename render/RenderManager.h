@@ -1,15 +1,20 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "engine/ISystem.h"
+#include "objects/Component.h"
 
 namespace VLMEngine
 {
 
 class GameObject;
 class Sprite;
+class SpriteBatch;
 
 // The engine system that decides which objects are drawn and in which order. It keeps every active
 // object that has a Sprite in `drawList`, keyed by the draw layer of the object's first Sprite, and in
@@ -20,11 +25,16 @@ class Sprite;
 // Every entry belongs to one Sprite of the entry's object: an object with two Sprites is listed (and
 // drawn) twice. A Sprite that changes layer, leaves its object or whose object dies takes exactly its
 // own entry with it, so the list never points at a deleted object.
+//
+// An object whose only drawing component is one plain Sprite of the sprite program is drawn by the
+// sprite batch: consecutive such objects that share mesh, texture and projection go out in one
+// draw (see SpriteBatch), with exactly the pixels their own draws would give. Anything else in the list (a
+// Text, an ink wave, a second Sprite, another program) ends the batch and is drawn on its own.
 class RenderManager : public ISystem
 {
 public:
-    // Draw layer -> object; equal keys keep insertion order.
-    using DrawList = std::multimap<int32_t, GameObject*>;
+    // (draw layer, object), sorted by layer; equal layers keep insertion order.
+    using DrawList = std::vector<std::pair<int32_t, GameObject*>>;
 
     RenderManager() : ISystem("RenderManager") {}
 
@@ -44,9 +54,26 @@ public:
     // back through AddObject, or by becoming active again.
     static void ClearDrawList();
 
+    // Notes whether components of type T draw anything: only objects whose other components all
+    // leave Draw as it is are batched. A type never noted counts as drawing, so it is drawn as it
+    // always was. The component registry notes every type it registers.
+    template <typename T>
+    static void NoteComponentType()
+    {
+        if constexpr (std::is_same_v<decltype(&T::Draw), void (Component::*)()>)
+            NoteSilentType(ComponentTypeName<T>());
+    }
+    static void NoteSilentType(std::string_view typeName);
+
     // Read freely; changed only through the functions above and by Sprites, which keep track of
     // their own entries.
     inline static DrawList drawList;
+    // When false, every listed object is drawn through its own Draw, one draw per sprite; the
+    // batched pass gives the same picture.
+    inline static bool batching = true;
+
+    // The batch the Draw pass uses (its draw counts tell how a frame went out).
+    static SpriteBatch& Batch();
 
 private:
     friend class Sprite;
@@ -58,6 +85,18 @@ private:
     // Moves every entry of the object's Sprites under `layer`, each after the entries already there,
     // keeping their own order.
     static void MoveEntries(const GameObject& object, int32_t layer);
+
+    // Where the Sprite's entry is; drawList.size() when it has none.
+    static size_t FindEntry(const Sprite& sprite);
+    // Inserts (layer, sprite's owner) after the entries of equal layer.
+    static void Insert(int32_t layer, Sprite& sprite);
+    static void EraseAt(size_t index);
+    // True when the sprite's object can be drawn by the batch.
+    static bool IsPlain(const GameObject& object, const Sprite& sprite);
+
+    // holders[i] is the Sprite that owns drawList[i].
+    inline static std::vector<Sprite*> holders;
+    inline static std::vector<std::string_view> silentTypes;
 };
 
 } // namespace VLMEngine

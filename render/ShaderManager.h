@@ -21,6 +21,8 @@ enum class ShaderId : int32_t
     AfterImage = 2,
     InstancedParticles = 3,
     InkWave = 4,
+    // Plain sprites drawn many to a draw; made by the draw pass the first time it batches.
+    SpriteBatch = 5,
 };
 
 // Owns every shader program for the run. The table exists before any system starts, so the font and

@@ -174,9 +174,19 @@ bool ShaderProgram::CompileShaderFromString(GLenum stage, const std::string& sou
 // Uniforms
 // -----------------------------------------------------------------------------------------------
 
+GLint ShaderProgram::FindUniform(const std::string& name) const
+{
+    if (auto known = locations.find(name); known != locations.end())
+        return known->second;
+    const GLint location = glGetUniformLocation(handle, name.c_str());
+    if (linked)
+        locations.emplace(name, location);
+    return location;
+}
+
 GLint ShaderProgram::Location(const std::string& name) const
 {
-    const GLint location = glGetUniformLocation(handle, name.c_str());
+    const GLint location = FindUniform(name);
     if (location < 0)
         std::cout << "Uniform variable " << name << " doesn't exist\n";
     return location;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -27,8 +28,8 @@ public:
     bool CompileShaderFromFile(GLenum stage, const std::string& path);
     bool CompileShaderFromString(GLenum stage, const std::string& source);
 
-    // Setters look the location up on every call and report a name the linked code lacks on standard
-    // output. They do not make the program current: the caller does that first.
+    // Setters report a name the linked code lacks on standard output, on every call. They do not make
+    // the program current: the caller does that first.
     void SetUniformInt(const std::string& name, int value);
     void SetUniformFloat(const std::string& name, float value);
     void SetUniformVec2(const std::string& name, glm::vec2 value);
@@ -46,9 +47,17 @@ public:
     bool linked = false; // set once the program has linked
     std::string log;     // the last failure, followed by the driver's info log when there is one
 
+    // The location of uniform `name`, negative when the linked code has no such uniform. Locations
+    // cannot change once the program has linked, so each name is asked of the driver once and kept
+    // from then on; before linking nothing is kept. FindUniform is silent, Location reports a
+    // missing name the way the setters do.
+    GLint FindUniform(const std::string& name) const;
+    GLint Location(const std::string& name) const;
+
 private:
     bool EnsureHandle();
-    GLint Location(const std::string& name) const;
+
+    mutable std::unordered_map<std::string, GLint> locations;
 };
 
 } // namespace VLMEngine

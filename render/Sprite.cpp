@@ -95,17 +95,12 @@ void Sprite::Update(float)
     effectRotation = 0.0;
 }
 
-void Sprite::Draw()
+bool Sprite::Placement(glm::mat4& model, glm::mat4& projection) const
 {
-    program->Use();
-    source->frame = frame;
-    source->SetUniforms(*program, flipX, flipY);
-    glBindVertexArray(MeshAt(meshIndex).vao);
-
     Transform* transform = owner != nullptr ? owner->GetComponent<Transform>() : nullptr;
     const bool gui = transform != nullptr && transform->isGuiObject;
 
-    glm::mat4 model(1.0f);
+    model = glm::mat4(1.0f);
     if (!gui)
         model = glm::translate(model, glm::vec3(offset + effectOffset, 0.0f));
     if (transform != nullptr)
@@ -115,25 +110,34 @@ void Sprite::Draw()
         model = model * transform->matrix;
     }
 
-    glm::mat4 projection;
     if (gui)
     {
         // GUI objects ignore the offset and the effects.
-        program->SetUniformMat4("transformation", model);
         projection = GuiToNdcMatrix;
         projection[3][2] = -1.0f;
+        return true;
     }
-    else
-    {
-        const glm::vec3 anchor(rotationShakeAnchor, 0.0f);
-        model = glm::translate(model, anchor);
-        model = glm::rotate(model, static_cast<float>(effectRotation), glm::vec3(0.0f, 0.0f, 1.0f));
-        model = glm::translate(model, -anchor);
-        model = glm::scale(model, glm::vec3(effectScale, 0.0f));
-        program->SetUniformMat4("transformation", model);
-        projection = WorldToNdcMatrix;
-        projection[2][2] = static_cast<float>(drawLayer) / 1000.0f;
-    }
+    const glm::vec3 anchor(rotationShakeAnchor, 0.0f);
+    model = glm::translate(model, anchor);
+    model = glm::rotate(model, static_cast<float>(effectRotation), glm::vec3(0.0f, 0.0f, 1.0f));
+    model = glm::translate(model, -anchor);
+    model = glm::scale(model, glm::vec3(effectScale, 0.0f));
+    projection = WorldToNdcMatrix;
+    projection[2][2] = static_cast<float>(drawLayer) / 1000.0f;
+    return false;
+}
+
+void Sprite::Draw()
+{
+    program->Use();
+    source->frame = frame;
+    source->SetUniforms(*program, flipX, flipY);
+    glBindVertexArray(MeshAt(meshIndex).vao);
+
+    glm::mat4 model;
+    glm::mat4 projection;
+    Placement(model, projection);
+    program->SetUniformMat4("transformation", model);
     program->SetUniformMat4("projection", projection);
     program->SetUniformVec4("blend_color", color);
     program->SetUniformFloat("alpha", alpha);

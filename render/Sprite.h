@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include <GL/glew.h>
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -58,7 +58,7 @@ public:
     int32_t GetDrawLayer() const { return drawLayer; }
 
     // True while the Sprite holds an entry in the draw list.
-    bool IsListed() const { return drawEntry.position.has_value(); }
+    bool IsListed() const { return drawEntry.listed; }
 
     // -- Data -------------------------------------------------------------------------------------
 
@@ -82,15 +82,21 @@ public:
 
 private:
     friend class RenderManager;
+    friend class SpriteBatch;
 
-    // This Sprite's entry in RenderManager::drawList while it has one. A copied Sprite starts
-    // without: the entry belongs to the original.
+    // The model matrix and the projection Draw sets, with the owner's Transform brought up to date;
+    // true for a GUI object.
+    bool Placement(glm::mat4& model, glm::mat4& projection) const;
+
+    // Whether this Sprite holds an entry in RenderManager::drawList, and the layer it is under. A
+    // copied Sprite starts without: the entry belongs to the original.
     struct DrawEntry
     {
         DrawEntry() = default;
         DrawEntry(const DrawEntry&) {}
         DrawEntry& operator=(const DrawEntry&) = delete;
-        std::optional<RenderManager::DrawList::iterator> position;
+        bool listed = false;
+        int32_t layer = 0;
     };
 
     int32_t drawLayer = 0;

@@ -16,7 +16,7 @@ SpriteSource::SpriteSource(uint32_t rowCount, uint32_t columnCount, const std::s
 {
 }
 
-void SpriteSource::SetUniforms(ShaderProgram& program, bool flipX, bool flipY) const
+void SpriteSource::Cell(bool flipX, bool flipY, glm::vec2& offset, glm::vec2& scale) const
 {
     const float sx = flipX ? -cellWidth : cellWidth;
     const float sy = flipY ? -cellHeight : cellHeight;
@@ -28,12 +28,20 @@ void SpriteSource::SetUniforms(ShaderProgram& program, bool flipX, bool flipY) c
 
     // Unflipped, the cell's top-left corner; flipped, the opposite edge on that axis, so that
     // coordinate x scale + offset runs backward across the same cell.
-    const glm::vec2 offset(
-        static_cast<float>(column) / static_cast<float>(columnCount) + cellWidth / 2.0f - sx / 2.0f,
-        static_cast<float>(row) / static_cast<float>(rowCount) + cellHeight / 2.0f - sy / 2.0f);
+    offset =
+        glm::vec2(static_cast<float>(column) / static_cast<float>(columnCount) + cellWidth / 2.0f - sx / 2.0f,
+                  static_cast<float>(row) / static_cast<float>(rowCount) + cellHeight / 2.0f - sy / 2.0f);
+    scale = glm::vec2(sx, sy);
+}
+
+void SpriteSource::SetUniforms(ShaderProgram& program, bool flipX, bool flipY) const
+{
+    glm::vec2 offset;
+    glm::vec2 scale;
+    Cell(flipX, flipY, offset, scale);
     program.SetUniformVec2("textureOffset_", offset);
-    program.SetUniformVec2("textureScale", glm::vec2(sx, sy));
-    BindTexture(textureKey, glGetUniformLocation(program.handle, "texture_2D"), textureUnit);
+    program.SetUniformVec2("textureScale", scale);
+    BindTexture(textureKey, program.FindUniform("texture_2D"), textureUnit);
 }
 
 void SpriteSource::SetTexture(const std::string& imagePath)

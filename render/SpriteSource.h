@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 namespace VLMEngine
 {
 
@@ -20,6 +22,9 @@ public:
     // Sets "textureOffset_", "textureScale" and "texture_2D" (texture unit 6) on `program`, which
     // must be current, for `frame`; a flipped axis runs backward across the same cell.
     void SetUniforms(ShaderProgram& program, bool flipX, bool flipY) const;
+    // What SetUniforms gives "textureOffset_" and "textureScale": the texture coordinate of the quad
+    // times `scale` plus `offset` runs across the cell of `frame`.
+    void Cell(bool flipX, bool flipY, glm::vec2& offset, glm::vec2& scale) const;
 
     // Shows another image with the same grid.
     void SetTexture(const std::string& imagePath);

@@ -69,16 +69,23 @@ std::string TextureManager::GetTexture(const std::string& path)
     return LoadTexture(path);
 }
 
-void BindTexture(const std::string& key, GLint samplerLocation, GLuint unit)
+GLuint BindTexture(const std::string& key, GLint samplerLocation, GLuint unit)
 {
     auto found = TextureManager::textures.find(key);
     if (found == TextureManager::textures.end())
         found = TextureManager::textures.find(TextureManager::LoadTexture(key));
-    const GLuint handle = found->second->handle;
-    glBindTextureUnit(unit, handle);
-    glTextureParameteri(handle, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTextureParameteri(handle, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    Texture& texture = *found->second;
+    glBindTextureUnit(unit, texture.handle);
+    // Textures are made repeating; the wrap is only set here for one that was made otherwise, once.
+    if (texture.wrapS != GL_REPEAT || texture.wrapT != GL_REPEAT)
+    {
+        glTextureParameteri(texture.handle, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTextureParameteri(texture.handle, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        texture.wrapS = GL_REPEAT;
+        texture.wrapT = GL_REPEAT;
+    }
     glUniform1i(samplerLocation, static_cast<GLint>(unit));
+    return texture.handle;
 }
 
 // -----------------------------------------------------------------------------------------------

@@ -58,9 +58,10 @@ public:
     inline static std::vector<std::string> aliasNames;
 };
 
-// Binds the texture stored under `key` to `unit`, sets it to repeat on both axes and points the
-// sampler uniform at `samplerLocation` of the current program to the unit. A key that was never
-// loaded is loaded first (a path that names no image gives the placeholder).
-void BindTexture(const std::string& key, GLint samplerLocation, GLuint unit);
+// Binds the texture stored under `key` to `unit`, makes it repeat on both axes and points the
+// sampler uniform at `samplerLocation` of the current program to the unit; returns the texture's
+// handle. A key that was never loaded is loaded first (a path that names no image gives the
+// placeholder).
+GLuint BindTexture(const std::string& key, GLint samplerLocation, GLuint unit);
 
 } // namespace VLMEngine

@@ -439,3 +439,34 @@ TEST_F(ColliderTest, ACloneCopiesTheOutlineAndItsSwitches)
     EXPECT_EQ(copy->localSegments.size(), 1u);
     EXPECT_TRUE(copy->dirty);
 }
+
+// A collider far from where the mover starts is still found when the motion reaches it, from any
+// side and at any distance, and missed when the motion stops short or passes it by.
+TEST_F(ColliderTest, AColliderIsHitWheneverTheMotionReachesItFromAfar)
+{
+    // Floor 200 x 20 at the origin: top at y 10, x -100..100; right side at x 100.
+    GameObject* floor = Own(MakeBox("floor", {0, 0}, {200, 20}));
+    struct Case
+    {
+        const char* name;
+        glm::vec2 moverAt; // centre of a 32 x 64 mover
+        glm::vec2 motion;
+        bool hit;
+        float fraction;
+    } cases[] = {
+        {"falls from far above", {0, 642}, {0, -700}, true, 600.0f / 700.0f},
+        {"falls but stops 0.1 short", {0, 48}, {0, -5.9f}, false, 1.0f},
+        {"falls just onto the top", {0, 48}, {0, -6.5f}, true, 6.0f / 6.5f},
+        {"slides in from the right", {1016, 0}, {-1000, 0}, true, 900.0f / 1000.0f},
+        {"falls past the side", {120, 48}, {0, -100}, false, 1.0f},
+        {"dives onto the corner", {120, 48}, {-20, -20}, true, 6.0f / 20.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GameObject* mover = Own(MakeBox(c.name, c.moverAt, {32, 64}));
+        const Sweep sweep = SweepAgainst(floor, mover, c.motion);
+        EXPECT_EQ(sweep.hit, c.hit);
+        EXPECT_NEAR(sweep.fraction, c.fraction, 1e-4f);
+    }
+}

@@ -2,15 +2,12 @@
 // draw list, so only when that object has a Sprite, and in the slot of that object's layer.
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "FontManagerTestFixture.h"
-#include "SpriteSceneTest.h"
-#include "engine/Graphics.h"
+#include "TextSceneTest.h"
 #include "objects/Transform.h"
 #include "render/Font.h"
 #include "render/FontManager.h"
@@ -24,35 +21,10 @@ namespace
 
 // The sprite scene of SpriteSceneTest with the game font loaded. One font pixel of a Text of scale
 // 24 is 0.64 target pixels on both axes.
-class TextDrawListTest : public SpriteSceneTest
+class TextDrawListTest : public TextSceneTest
 {
 protected:
     static constexpr float textScale = 24.0f;
-
-    void SetUp() override
-    {
-        // Resolved before the fixture moves into its scratch tree.
-        const std::filesystem::path fontSource = std::filesystem::absolute(GameFontSource(".."));
-        SpriteSceneTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(std::filesystem::exists(fontSource)) << fontSource;
-        const std::filesystem::path fonts = Root() / "Resources" / "Assets" / "Fonts";
-        std::filesystem::create_directories(fonts);
-        std::filesystem::copy_file(fontSource, fonts / "Velmora-Regular.ttf");
-        previousAspect = Graphics::aspect;
-        Graphics::aspect = static_cast<float>(width) / height;
-        FontManager::fonts.clear();
-        FontManager().Init();
-        ASSERT_TRUE(FontManager::fonts.contains("Velmora"));
-    }
-
-    void TearDown() override
-    {
-        FontManager().Shutdown();
-        Graphics::aspect = previousAspect;
-        SpriteSceneTest::TearDown();
-    }
 
     // An object with a Transform at `position` (GUI or world) and a red Text "H" of scale 24, centred
     // across its anchor with its baseline on it; no Sprite.
@@ -131,8 +103,6 @@ protected:
         const glm::vec2 start = (lines.at(0).position + 0.5f) * glm::vec2(width, height);
         return {start.x + static_cast<float>(font.glyphs['H'].left) * pixelsPerFontPixel, start.y};
     }
-
-    float previousAspect = 1.0f;
 };
 
 TEST_F(TextDrawListTest, ATextShowsOnlyWhenItsObjectHasASpriteThatItselfNeedNotShow)
