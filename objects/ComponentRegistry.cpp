@@ -1,8 +1,21 @@
 #include "objects/ComponentRegistry.h"
 
 #include "gameplay/Collider.h"
+#include "gameplay/CopyTextFromFile.h"
+#include "gameplay/DummyBehavior.h"
+#include "gameplay/GuiButton.h"
+#include "gameplay/GuiSlider.h"
+#include "gameplay/LogoFadeBehavior.h"
+#include "gameplay/LogoSceneBehavior.h"
+#include "gameplay/MenuController.h"
+#include "gameplay/PeachCounter.h"
 #include "gameplay/Player.h"
+#include "gameplay/SceneSwapButton.h"
 #include "gameplay/Solid.h"
+#include "gameplay/SoundSlider.h"
+#include "gameplay/ToggleEnableOnTrigger.h"
+#include "gameplay/TriggerActive.h"
+#include "gameplay/TriggerButton.h"
 #include "objects/Transform.h"
 #include "render/CameraViewable.h"
 #include "render/Sprite.h"
@@ -30,28 +43,28 @@ void GameObjectManager::RegisterComponentTypes()
     RegisterComponent<Solid>();
     // RegisterComponent<BounceUp>();
     // RegisterComponent<Collectible>();
-    // RegisterComponent<CopyTextFromFile>();
+    RegisterComponent<CopyTextFromFile>();
     RegisterComponent<Player>();
     // RegisterComponent<Deadly>();
     // RegisterComponent<CaveTransitionOnTouch>();
     // RegisterComponent<WinOnTouch>();
     // RegisterComponent<Checkpoint>();
     // RegisterComponent<InkWave>();
-    // RegisterComponent<GuiButton>();
+    RegisterComponent<GuiButton>();
     // RegisterComponent<Crumbling>();
     // RegisterComponent<Animator>();
     // RegisterComponent<PlayerAnimate>();
     // RegisterComponent<PoofAnimate>();
     // RegisterComponent<SleepAnimate>();
     // RegisterComponent<InkSplotch>();
-    // RegisterComponent<GuiSlider>();
-    // RegisterComponent<SoundSlider>();
+    RegisterComponent<GuiSlider>();
+    RegisterComponent<SoundSlider>();
     // RegisterComponent<SceneController>();
-    // RegisterComponent<SceneSwapButton>();
-    // RegisterComponent<TriggerButton>();
-    // RegisterComponent<ToggleEnableOnTrigger>();
+    RegisterComponent<SceneSwapButton>();
+    RegisterComponent<TriggerButton>();
+    RegisterComponent<ToggleEnableOnTrigger>();
     // RegisterComponent<TriggerMovement>();
-    // RegisterComponent<MenuController>();
+    RegisterComponent<MenuController>();
     // RegisterComponent<TranslateCollisionReactor>();
     // RegisterComponent<RotateCollisionReactor>();
     // RegisterComponent<ScaleCollisionReactor>();
@@ -60,11 +73,11 @@ void GameObjectManager::RegisterComponentTypes()
     // RegisterComponent<OnEventEmitter>();
     // RegisterComponent<CollisionEmitter>();
     // RegisterComponent<CollisionEmitterTwo>();
-    // RegisterComponent<LogoFadeBehavior>();
-    // RegisterComponent<LogoSceneBehavior>();
-    // RegisterComponent<PeachCounter>();
-    // RegisterComponent<DummyBehavior>();
-    // RegisterComponent<TriggerActive>();
+    RegisterComponent<LogoFadeBehavior>();
+    RegisterComponent<LogoSceneBehavior>();
+    RegisterComponent<PeachCounter>();
+    RegisterComponent<DummyBehavior>();
+    RegisterComponent<TriggerActive>();
 }
 
 } // namespace VLMEngine
