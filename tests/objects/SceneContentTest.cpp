@@ -79,6 +79,34 @@ void CollectTree(GameObject* object, std::vector<GameObject*>& found)
             CollectTree(child, found);
 }
 
+// The top-level object above `object` (itself for a root).
+GameObject* RootOf(GameObject* object)
+{
+    for (;;)
+    {
+        const Transform* transform = object->GetComponent<Transform>();
+        if (transform == nullptr || transform->parent == nullptr)
+            return object;
+        object = transform->parent;
+    }
+}
+
+// The names of the scene's top-level objects that slide in and out on an event (their file gives
+// them a TriggerMovement), whatever the registry holds.
+std::set<std::string> SlidingObjects(const std::string& scene)
+{
+    std::set<std::string> names;
+    const rapidjson::Document file = Parse(SceneManager::ScenePath(scene));
+    for (const auto& entry : file[scene.c_str()]["GameObjects"].GetObject())
+    {
+        const auto components = entry.value.FindMember("Components");
+        if (components != entry.value.MemberEnd() && components->value.HasMember("TriggerMovement") &&
+            entry.value.HasMember("Name"))
+            names.insert(entry.value["Name"].GetString());
+    }
+    return names;
+}
+
 // The systems that read and draw scenes, in the game's order, on the real window.
 class SceneContentTest : public testing::Test
 {
@@ -175,6 +203,7 @@ TEST_F(SceneContentTest, EveryTextIsDrawnAndGuiTextStaysInsideANarrowWindow)
     {
         SceneManager::SetScene(name);
         Frame();
+        const std::set<std::string> sliding = SlidingObjects(name);
         std::vector<GameObject*> objects;
         for (const auto& [layer, object] : GameObjectManager::sceneObjects)
             CollectTree(object, objects);
@@ -194,8 +223,10 @@ TEST_F(SceneContentTest, EveryTextIsDrawnAndGuiTextStaysInsideANarrowWindow)
                 continue;
             // The shadow of GUI text lies a whole window away: it would only cost a draw.
             EXPECT_FALSE(text->shadow);
-            // Rising credits start below the window on purpose.
+            // Rising credits start below the window on purpose, and so do panels that slide in.
             if (object->GetComponentByName("CreditsTextMovement") != nullptr)
+                continue;
+            if (sliding.count(RootOf(object)->name) != 0)
                 continue;
 
             if (transform->dirty)
