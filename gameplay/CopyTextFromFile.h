@@ -28,7 +28,8 @@ public:
     // message for a refused name) when it cannot be read.
     static bool ReadDataText(const std::string& name, std::string& text);
 
-    inline static const std::string dataFolder = "..\\Resources\\Data\\";
+    // Where "Filename" is looked up; tests point it elsewhere.
+    inline static std::string dataFolder = "..\\Resources\\Data\\";
 
     // Relative to the data folder.
     std::string filename = "credits.txt";
