@@ -354,8 +354,10 @@ TEST_F(SceneEndToEndTest, RunsFromTheLogoThroughTheMenuIntoTheLevelAndPauses)
     const bool panelsSlide = Registered("TriggerMovement");
     if (panelsSlide)
     {
+        // Points inside the panel's Resume button (384 x 96 pixels at GUI (0, -0.005)), which is
+        // much lighter than the night behind it; the panel itself is nearly as dark as the sky.
         const std::vector<std::pair<int, int>> panel = {
-            {800, 400}, {1120, 400}, {800, 700}, {1120, 700}, {960, 330}};
+            {820, 530}, {1100, 530}, {960, 565}, {880, 560}, {1040, 520}};
         const std::vector<unsigned char> level = Screen();
         ASSERT_FALSE(level.empty());
         ASSERT_TRUE(Input(window, "key --window " + window + " Escape"));
@@ -367,10 +369,9 @@ TEST_F(SceneEndToEndTest, RunsFromTheLogoThroughTheMenuIntoTheLevelAndPauses)
         ASSERT_TRUE(Input(window, "mousemove --window " + window + " 960 545"));
         std::this_thread::sleep_for(300ms);
         ASSERT_TRUE(Input(window, "click --window " + window + " 1"));
-        const std::vector<std::pair<int, int>> middle = {{800, 400}, {1120, 400}, {800, 700}, {1120, 700}};
-        const std::vector<unsigned char> paused = Screen();
+
         ASSERT_TRUE(
-            WaitForScreen([&](const auto& screen) { return Changed(paused, screen, middle) >= 3; }, 10s))
+            WaitForScreen([&](const auto& screen) { return Changed(level, screen, panel) <= 1; }, 10s))
             << "Resume did not take the pause panel away:\n"
             << Errors();
     }
