@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SpriteResources.h"
 #include "engine/EngineState.h"
 #include "engine/Events.h"
 #include "engine/FrameTiming.h"
@@ -33,11 +34,7 @@ class DummyBehaviorTest : public testing::Test
 protected:
     void SetUp() override
     {
-        engine = std::make_unique<Testing::EngineHarness>();
-        engine->Add(std::make_unique<MeshManager>());
-        engine->Add(std::make_unique<ShaderManager>());
-        engine->Add(std::make_unique<TextureManager>());
-        engine->Add(std::make_unique<SpriteSourceManager>());
+        engine = GameplayTest::StartSpriteResources();
 
         player = new GameObject(ObjectState::Active);
         player->name = "Player";

@@ -7,6 +7,7 @@
 
 #include "GameplayTestSupport.h"
 #include "GuiTestSupport.h"
+#include "SpriteResources.h"
 #include "engine/InputKey.h"
 #include "engine/Sound.h"
 #include "gameplay/GuiButton.h"
@@ -24,6 +25,7 @@ using namespace VLMEngine;
 using namespace GameplayTest;
 using GuiTest::FakeMouse;
 using GuiTest::GuiSpace;
+using GuiTest::PressedKey;
 
 namespace
 {
@@ -40,16 +42,6 @@ GameObject* MakeButton(bool gui, glm::vec2 position, glm::vec2 scale, float rota
     object->SetPosition(position);
     object->AddComponent(new GuiButton());
     return object;
-}
-
-InputKey Key(int code, uint8_t device, uint8_t mods = 0)
-{
-    InputKey key;
-    key.key = code;
-    key.device = device;
-    key.mods = mods;
-    key.pressed = 1;
-    return key;
 }
 
 void Press(InputKey key)
@@ -154,12 +146,12 @@ TEST_F(GuiButtonTest, ASceneSwapButtonAnswersOnlyAPlainLeftClickOverItself)
         bool requests;
     };
     const Case cases[] = {
-        {"Shift held", {0, 0}, Key(0, InputKey::Mouse, 1), false},
-        {"Ctrl held", {0, 0}, Key(0, InputKey::Mouse, 2), false},
-        {"right button", {0, 0}, Key(1, InputKey::Mouse), false},
-        {"key 0 of the keyboard", {0, 0}, Key(0, InputKey::Keyboard), false},
-        {"beside the button", {0.2f, 0}, Key(0, InputKey::Mouse), false},
-        {"a plain click on it", {0.05f, 0.02f}, Key(0, InputKey::Mouse), true},
+        {"Shift held", {0, 0}, PressedKey(0, InputKey::Mouse, 1), false},
+        {"Ctrl held", {0, 0}, PressedKey(0, InputKey::Mouse, 2), false},
+        {"right button", {0, 0}, PressedKey(1, InputKey::Mouse), false},
+        {"key 0 of the keyboard", {0, 0}, PressedKey(0, InputKey::Keyboard), false},
+        {"beside the button", {0.2f, 0}, PressedKey(0, InputKey::Mouse), false},
+        {"a plain click on it", {0.05f, 0.02f}, PressedKey(0, InputKey::Mouse), true},
     };
     for (const Case& c : cases)
     {
@@ -176,10 +168,10 @@ TEST_F(GuiButtonTest, ASceneSwapButtonAnswersOnlyAPlainLeftClickOverItself)
     copy->SetPosition({0.3f, 0});
     SceneManager::nextScene = "MainMenu";
     GuiSpace::PointAtGui({0, 0});
-    Press(Key(0, InputKey::Mouse));
+    Press(PressedKey(0, InputKey::Mouse));
     EXPECT_EQ(SceneManager::nextScene, "MainMenu");
     GuiSpace::PointAtGui({0.3f, 0});
-    Press(Key(0, InputKey::Mouse));
+    Press(PressedKey(0, InputKey::Mouse));
     EXPECT_EQ(SceneManager::nextScene, "Credits");
 
     SceneManager::sceneList = savedList;
@@ -207,9 +199,9 @@ TEST_F(GuiButtonTest, ATriggerButtonQueuesItsTwoEventsInOrderForTheNextUpdate)
         &order);
 
     GuiSpace::PointAtGui({0, 0});
-    Press(Key(0, InputKey::Mouse, 1)); // Shift: nothing
-    Press(Key(1, InputKey::Mouse));    // right button: nothing
-    Press(Key(0, InputKey::Mouse));
+    Press(PressedKey(0, InputKey::Mouse, 1)); // Shift: nothing
+    Press(PressedKey(1, InputKey::Mouse));    // right button: nothing
+    Press(PressedKey(0, InputKey::Mouse));
     EXPECT_TRUE(order.empty()) << "queued events wait for the next Events update";
     events.Update(0.0f);
     EXPECT_EQ(order, (std::vector<std::string>{"door", "bell"}));
@@ -217,14 +209,14 @@ TEST_F(GuiButtonTest, ATriggerButtonQueuesItsTwoEventsInOrderForTheNextUpdate)
     // Switched off, it ignores clicks; as an anti-button it answers clicks anywhere but on itself.
     order.clear();
     trigger->active = false;
-    Press(Key(0, InputKey::Mouse));
+    Press(PressedKey(0, InputKey::Mouse));
     trigger->active = true;
     trigger->antiButton = true;
-    Press(Key(0, InputKey::Mouse));
+    Press(PressedKey(0, InputKey::Mouse));
     events.Update(0.0f);
     EXPECT_TRUE(order.empty());
     GuiSpace::PointAtGui({0.3f, 0.3f});
-    Press(Key(0, InputKey::Mouse));
+    Press(PressedKey(0, InputKey::Mouse));
     events.Update(0.0f);
     EXPECT_EQ(order, (std::vector<std::string>{"door", "bell"}));
 }
@@ -238,7 +230,7 @@ TEST_F(GuiButtonTest, AButtonWithoutItsGuiButtonClicksNothing)
     trigger->antiButton = true; // would answer any click if it had a button to be outside of
     object->AddComponent(trigger);
     EventCounter queued(trigger->eventToTrigger);
-    Press(Key(0, InputKey::Mouse));
+    Press(PressedKey(0, InputKey::Mouse));
     events.Update(0.0f);
     EXPECT_EQ(queued.count, 0);
 }
@@ -254,12 +246,7 @@ class GuiButtonFeedbackTest : public testing::Test
 protected:
     void SetUp() override
     {
-        engine = std::make_unique<Testing::EngineHarness>();
-        engine->AddSilentSound();
-        engine->Add(std::make_unique<MeshManager>());
-        engine->Add(std::make_unique<ShaderManager>());
-        engine->Add(std::make_unique<TextureManager>());
-        engine->Add(std::make_unique<SpriteSourceManager>());
+        engine = StartSpriteResources(true);
         space = std::make_unique<GuiSpace>();
     }
     void TearDown() override

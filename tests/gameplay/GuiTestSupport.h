@@ -11,6 +11,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/Input.h"
+#include "engine/InputKey.h"
 #include "gameplay/GuiButton.h"
 #include "render/CoordinateSpaces.h"
 
@@ -18,6 +19,17 @@ namespace GuiTest
 {
 
 using namespace VLMEngine;
+
+// A key or button going down, as Input posts it.
+inline InputKey PressedKey(int code, uint8_t device, uint8_t mods = 0)
+{
+    InputKey key;
+    key.key = code;
+    key.device = device;
+    key.mods = mods;
+    key.pressed = 1;
+    return key;
+}
 
 // The mouse as the GUI components read it.
 struct FakeMouse

@@ -7,6 +7,8 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include "GuiTestSupport.h"
+#include "SpriteResources.h"
 #include "engine/Events.h"
 #include "engine/Graphics.h"
 #include "engine/InputKey.h"
@@ -25,6 +27,7 @@
 #include "tests/support/WindowSystemClient.h"
 
 using namespace VLMEngine;
+using GuiTest::PressedKey;
 
 namespace
 {
@@ -36,11 +39,7 @@ class LogoSceneTest : public testing::Test
 protected:
     void SetUp() override
     {
-        engine = std::make_unique<Testing::EngineHarness>();
-        engine->Add(std::make_unique<MeshManager>());
-        engine->Add(std::make_unique<ShaderManager>());
-        engine->Add(std::make_unique<TextureManager>());
-        engine->Add(std::make_unique<SpriteSourceManager>());
+        engine = GameplayTest::StartSpriteResources();
         savedList = SceneManager::sceneList;
         SceneManager::sceneList = {"Logos_Scene", "MainMenu"};
         SceneManager::currentScene = SceneManager::nextScene = "Logos_Scene";
@@ -81,16 +80,6 @@ protected:
     LogoFadeBehavior* fade = nullptr;
     SpriteSource* usual = nullptr;
 };
-
-InputKey Pressed(int code, uint8_t device, uint8_t mods = 0)
-{
-    InputKey key;
-    key.key = code;
-    key.device = device;
-    key.mods = mods;
-    key.pressed = 1;
-    return key;
-}
 
 } // namespace
 
@@ -150,17 +139,17 @@ TEST_F(LogoSceneTest, SkipKeysWithoutModifiersGoToTheMenuAtOnce)
         bool skips;
     };
     const Case cases[] = {
-        {"left click", Pressed(GLFW_MOUSE_BUTTON_LEFT, InputKey::Mouse), true},
-        {"right click", Pressed(GLFW_MOUSE_BUTTON_RIGHT, InputKey::Mouse), true},
-        {"Space", Pressed(GLFW_KEY_SPACE, InputKey::Keyboard), true},
-        {"Enter", Pressed(GLFW_KEY_ENTER, InputKey::Keyboard), true},
-        {"Escape", Pressed(GLFW_KEY_ESCAPE, InputKey::Keyboard), true},
-        {"Ctrl+Space", Pressed(GLFW_KEY_SPACE, InputKey::Keyboard, GLFW_MOD_CONTROL), false},
-        {"Shift+Enter", Pressed(GLFW_KEY_ENTER, InputKey::Keyboard, GLFW_MOD_SHIFT), false},
-        {"middle click", Pressed(GLFW_MOUSE_BUTTON_MIDDLE, InputKey::Mouse), false},
-        {"A", Pressed(GLFW_KEY_A, InputKey::Keyboard), false},
-        {"pad button 0", Pressed(0, InputKey::Gamepad), false},
-        {"code 32 from the mouse", Pressed(32, InputKey::Mouse), false},
+        {"left click", PressedKey(GLFW_MOUSE_BUTTON_LEFT, InputKey::Mouse), true},
+        {"right click", PressedKey(GLFW_MOUSE_BUTTON_RIGHT, InputKey::Mouse), true},
+        {"Space", PressedKey(GLFW_KEY_SPACE, InputKey::Keyboard), true},
+        {"Enter", PressedKey(GLFW_KEY_ENTER, InputKey::Keyboard), true},
+        {"Escape", PressedKey(GLFW_KEY_ESCAPE, InputKey::Keyboard), true},
+        {"Ctrl+Space", PressedKey(GLFW_KEY_SPACE, InputKey::Keyboard, GLFW_MOD_CONTROL), false},
+        {"Shift+Enter", PressedKey(GLFW_KEY_ENTER, InputKey::Keyboard, GLFW_MOD_SHIFT), false},
+        {"middle click", PressedKey(GLFW_MOUSE_BUTTON_MIDDLE, InputKey::Mouse), false},
+        {"A", PressedKey(GLFW_KEY_A, InputKey::Keyboard), false},
+        {"pad button 0", PressedKey(0, InputKey::Gamepad), false},
+        {"code 32 from the mouse", PressedKey(32, InputKey::Mouse), false},
     };
     for (const Case& c : cases)
     {
