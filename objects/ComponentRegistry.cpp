@@ -2,22 +2,34 @@
 
 #include "gameplay/Collider.h"
 #include "gameplay/CopyTextFromFile.h"
+#include "gameplay/CreditsCameraMovement.h"
+#include "gameplay/CreditsTextMovement.h"
 #include "gameplay/DummyBehavior.h"
 #include "gameplay/GuiButton.h"
 #include "gameplay/GuiSlider.h"
+#include "gameplay/InkSplotch.h"
+#include "gameplay/InkWave.h"
 #include "gameplay/LogoFadeBehavior.h"
 #include "gameplay/LogoSceneBehavior.h"
 #include "gameplay/MenuController.h"
+#include "gameplay/MovingPathBehavior.h"
 #include "gameplay/PeachCounter.h"
 #include "gameplay/Player.h"
+#include "gameplay/PlayerAnimate.h"
+#include "gameplay/SceneController.h"
 #include "gameplay/SceneSwapButton.h"
 #include "gameplay/Solid.h"
 #include "gameplay/SoundSlider.h"
 #include "gameplay/ToggleEnableOnTrigger.h"
 #include "gameplay/TriggerActive.h"
 #include "gameplay/TriggerButton.h"
+#include "gameplay/TriggerMovement.h"
 #include "objects/Transform.h"
+#include "render/Animator.h"
 #include "render/CameraViewable.h"
+#include "render/FadeInEffect.h"
+#include "render/PoofAnimate.h"
+#include "render/SleepAnimate.h"
 #include "render/Sprite.h"
 #include "render/Text.h"
 
@@ -34,12 +46,12 @@ void GameObjectManager::RegisterComponentTypes()
     RegisterComponent<Sprite>();
     RegisterComponent<Text>();
     RegisterComponent<Collider>();
-    // RegisterComponent<FadeInEffect>();
+    RegisterComponent<FadeInEffect>();
     RegisterComponent<CameraViewable>();
     // RegisterComponent<AfterImage>();
-    // RegisterComponent<MovingPathBehavior>();
-    // RegisterComponent<CreditsCameraMovement>();
-    // RegisterComponent<CreditsTextMovement>();
+    RegisterComponent<MovingPathBehavior>();
+    RegisterComponent<CreditsCameraMovement>();
+    RegisterComponent<CreditsTextMovement>();
     RegisterComponent<Solid>();
     // RegisterComponent<BounceUp>();
     // RegisterComponent<Collectible>();
@@ -49,21 +61,21 @@ void GameObjectManager::RegisterComponentTypes()
     // RegisterComponent<CaveTransitionOnTouch>();
     // RegisterComponent<WinOnTouch>();
     // RegisterComponent<Checkpoint>();
-    // RegisterComponent<InkWave>();
+    RegisterComponent<InkWave>();
     RegisterComponent<GuiButton>();
     // RegisterComponent<Crumbling>();
-    // RegisterComponent<Animator>();
-    // RegisterComponent<PlayerAnimate>();
-    // RegisterComponent<PoofAnimate>();
-    // RegisterComponent<SleepAnimate>();
-    // RegisterComponent<InkSplotch>();
+    RegisterComponent<Animator>();
+    RegisterComponent<PlayerAnimate>();
+    RegisterComponent<PoofAnimate>();
+    RegisterComponent<SleepAnimate>();
+    RegisterComponent<InkSplotch>();
     RegisterComponent<GuiSlider>();
     RegisterComponent<SoundSlider>();
-    // RegisterComponent<SceneController>();
+    RegisterComponent<SceneController>();
     RegisterComponent<SceneSwapButton>();
     RegisterComponent<TriggerButton>();
     RegisterComponent<ToggleEnableOnTrigger>();
-    // RegisterComponent<TriggerMovement>();
+    RegisterComponent<TriggerMovement>();
     RegisterComponent<MenuController>();
     // RegisterComponent<TranslateCollisionReactor>();
     // RegisterComponent<RotateCollisionReactor>();

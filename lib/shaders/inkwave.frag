@@ -14,6 +14,7 @@ uniform vec2 xEdges; // the view's left and right world x
 out vec4 fragColor;
 
 const vec3 inkColor = vec3(0.09, 0.04, 0.13);
+const vec3 rimColor = vec3(0.36, 0.22, 0.50);
 
 void main()
 {
@@ -29,7 +30,11 @@ void main()
 
     if (above <= 0.0)
     {
-        fragColor = vec4(color, 1.0);
+        // A lighter rim along the surface, and the ink darkening with depth, read as a liquid edge.
+        float rim = 1.0 - smoothstep(0.0, 12.0, -above);
+        float depth = clamp(-above / 400.0, 0.0, 1.0);
+        vec3 body = mix(color, color * 0.7, depth);
+        fragColor = vec4(mix(body, rimColor, rim * 0.9), 1.0);
         return;
     }
     float band = 1.0 - clamp(above / max(inkFadeHeight, 1e-3), 0.0, 1.0);

@@ -12,6 +12,7 @@
 
 #include "DrawnPlayerRig.h"
 #include "data/JsonObject.h"
+#include "gameplay/MovingPathBehavior.h"
 
 using namespace VLMEngine;
 using namespace GameplayTest;
@@ -27,6 +28,8 @@ protected:
     void SetUp() override
     {
         DrawnPlayerRig::SetUp();
+        // What the game's frame reports while the objects run on it: moving platforms carry by it.
+        FrameTiming::dt = kFrame;
         objects.Init(); // the component types and the shipped archetypes
         GameObjectManager::ReadObjects(
             JsonObject(kScene, 0).GetObject("Section1_Test").GetObject("GameObjects"), ObjectState::Active);
@@ -69,6 +72,13 @@ protected:
     std::string StandingOn() const
     {
         return player->standingSurface != nullptr ? player->standingSurface->GetOwner()->name : "";
+    }
+    // The scene object of that name; fails the test when there is none.
+    static GameObject* Find(const char* name)
+    {
+        GameObject* object = GameObjectManager::FindObject(name);
+        EXPECT_NE(object, nullptr) << name;
+        return object;
     }
 
     // One jump of a route: hold `key` toward the next surface, jump (held until landing) at `jumpAt`,
@@ -316,4 +326,94 @@ TEST_F(FirstLevel, TheShaftIsClimbedByWallRunsAndWallJumps)
     // From the left wall the last jump goes right, over the right wall onto the top ledge.
     ASSERT_TRUE(StepUntil([&] { return StandingOn() == "TopPlatform1"; }));
     EXPECT_NEAR(Position().y, 720.0f + 32.0f, 1e-2f);
+}
+
+// Every swinging platform really swings, and at neither end of its swing does its top meet another
+// top at the same height (the player would be handed from one to the other).
+TEST_F(FirstLevel, NoMovingPlatformMeetsAnotherTopAtEitherEndOfItsSwing)
+{
+    std::vector<Top> still = Tops();
+    int swinging = 0;
+    auto range = GameObjectManager::sceneObjects.equal_range(1);
+    for (auto entry = range.first; entry != range.second; ++entry)
+    {
+        const MovingPathBehavior* swing = entry->second->GetComponent<MovingPathBehavior>();
+        if (swing == nullptr)
+            continue;
+        SCOPED_TRACE(entry->second->name);
+        ++swinging;
+        EXPECT_GT(swing->GetPeriod(), 0.0f);
+        EXPECT_GT(std::hypot(swing->GetPath().x, swing->GetPath().y), 50.0f);
+        std::erase_if(still, [&](const Top& top) { return top.name == entry->second->name; });
+    }
+    EXPECT_GE(swinging, 3);
+    for (auto entry = range.first; entry != range.second; ++entry)
+    {
+        const MovingPathBehavior* swing = entry->second->GetComponent<MovingPathBehavior>();
+        if (swing == nullptr)
+            continue;
+        for (const ColliderSegment& segment : entry->second->GetComponent<Collider>()->GetWorldSegments())
+        {
+            if (segment.facing != Direction::Up)
+                continue;
+            for (const glm::vec2 shift : {glm::vec2(0.0f, 0.0f), swing->GetPath()})
+            {
+                const float left = std::min(segment.start.x, segment.start.x + segment.edge.x) + shift.x;
+                const float right = std::max(segment.start.x, segment.start.x + segment.edge.x) + shift.x;
+                const float y = segment.start.y + shift.y;
+                for (const Top& top : still)
+                    if (std::abs(top.y - y) < 1.0f && top.left <= right + 1.0f && left <= top.right + 1.0f)
+                        ADD_FAILURE() << entry->second->name << " meets " << top.name << " at y " << y;
+            }
+        }
+    }
+}
+
+// From the ground by the steps: onto the lift at its lowest, up with it, and off it onto the exit.
+TEST_F(FirstLevel, TheLiftByTheStepsTakesThePlayerUpToTheExit)
+{
+    GameObject* lift = Find("MovingPlatform2");
+    ASSERT_NE(lift, nullptr);
+    StartAt({4560.0f, -124.0f});
+    ASSERT_EQ(StandingOn(), "GroundPlatformCollisionC");
+    ASSERT_TRUE(StepUntil([&] { return lift->position.y > -60.0f; }));
+    ASSERT_TRUE(StepUntil([&] { return lift->position.y < -80.0f; }, 800));
+    Press(kKeyW);
+    ASSERT_TRUE(StepUntil([&] { return StandingOn() == "MovingPlatform2"; }));
+    Release(kKeyW);
+    ASSERT_TRUE(StepUntil([&] { return lift->position.y > 500.0f; }, 800));
+    EXPECT_EQ(StandingOn(), "MovingPlatform2");
+    EXPECT_NEAR(Position().y, lift->position.y + 24.0f + 32.0f, 1.0f);
+    RunLegs({{kKeyD, 4560.0f, 4800.0f, "ExitPlatform"}});
+}
+
+// The top is crossed on the ferry: it is boarded near the top ledge and carried toward the exit.
+TEST_F(FirstLevel, TheFerryAcrossTheTopCarriesThePlayerTowardTheExit)
+{
+    GameObject* ferry = Find("MovingPlatform1");
+    ASSERT_NE(ferry, nullptr);
+    StartAt({3850.0f, 752.0f});
+    ASSERT_EQ(StandingOn(), "TopPlatform1");
+    // Board it at the near end of its swing.
+    ASSERT_TRUE(StepUntil([&] { return ferry->position.x > 4300.0f; }));
+    ASSERT_TRUE(StepUntil([&] { return ferry->position.x < 4130.0f; }, 800));
+    RunLegs({{kKeyD, 3900.0f, 4260.0f, "MovingPlatform1"}});
+    const float onIt = Position().x - ferry->position.x;
+    ASSERT_TRUE(StepUntil([&] { return ferry->position.x > 4500.0f; }, 800));
+    EXPECT_EQ(StandingOn(), "MovingPlatform1");
+    EXPECT_NEAR(Position().x - ferry->position.x, onIt, 1.0f);
+    RunLegs({{kKeyD, Position().x, 4800.0f, "ExitPlatform"}});
+}
+
+// In the first screen the swinging platform leads from the small ledge up to the high one.
+TEST_F(FirstLevel, TheSwingInTheFirstScreenLeadsUpToTheHighLedge)
+{
+    GameObject* swing = Find("MovingPlatform3");
+    ASSERT_NE(swing, nullptr);
+    StartAt({200.0f, 628.0f});
+    ASSERT_EQ(StandingOn(), "PlatformSmall5Collision");
+    ASSERT_TRUE(StepUntil([&] { return swing->position.x > 35.0f; }, 800));
+    RunLegs({{kKeyA, 170.0f, 60.0f, "MovingPlatform3"}});
+    ASSERT_TRUE(StepUntil([&] { return swing->position.x < -80.0f; }, 800));
+    RunLegs({{kKeyA, Position().x, -300.0f, "Platform6Collision"}});
 }
