@@ -61,7 +61,10 @@ void SoundSlider::OnSliderMoved(const EventData& eventData)
     if (owner == nullptr || owner->state != ObjectState::Active || moved.objectId != owner->id)
         return;
     const GuiSlider* slider = owner->GetComponent<GuiSlider>();
-    if (slider == nullptr)
+    // Only knobs of top-level objects and their direct children are numbered: deeper knobs all
+    // carry id 0, so the id alone would let one drag set every such slider's bus. The knob that
+    // moved is the one being dragged.
+    if (slider == nullptr || !slider->dragging)
         return;
     // Limits that coincide leave no range to read a volume from: the bus keeps its volume.
     if (!(slider->maxX != slider->minX))

@@ -25,7 +25,8 @@ public:
     // "Bus".
     const MemberList& GetMembers() override;
 
-    // "Gui Slider Moved" for the owner's knob, while the owner is active: sets the bus volume.
+    // "Gui Slider Moved" for the owner's knob (its id, and its GuiSlider being dragged), while the
+    // owner is active: sets the bus volume.
     void OnSliderMoved(const EventData& eventData);
 
     const std::string& GetBus() const { return bus; }

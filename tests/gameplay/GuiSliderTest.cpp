@@ -194,3 +194,26 @@ TEST_F(GuiSliderTest, OnlyTheKnobThatMovedSetsItsBus)
     track.reset();
     EXPECT_EQ(SaveCounter::saves, 1);
 }
+
+TEST_F(GuiSliderTest, KnobsThatShareAnIdEachSetOnlyTheirOwnBus)
+{
+    // Knobs below a child are not numbered: two sliders in one panel both carry id 0.
+    GameObject* other = knob->CloneAs(ObjectState::Active);
+    other->GetComponent<SoundSlider>()->bus = "Music";
+    other->GetComponent<Transform>()->SetOffset({0.1f, -0.2f});
+    track->GetComponent<Transform>()->AddChild(other);
+    knob->id = other->id = 0;
+    ASSERT_EQ(Sound::SetBusVolume("Music", 1.0f), 0);
+    Frame();
+
+    GuiSpace::PointAtGui({0.2f, 0.2f});
+    Button(true);
+    GuiSpace::PointAtGui({0.05f, 0.2f});
+    Frame();
+    Frame();
+    Button(false);
+    Frame();
+    EXPECT_NEAR(Sound::GetBusVolume("SFX"), 0.25f, 1e-5f);
+    EXPECT_EQ(Sound::GetBusVolume("Music"), 1.0f);
+    EXPECT_EQ(SaveCounter::saves, 1);
+}
