@@ -27,6 +27,14 @@ bool IsFloatLike(const rapidjson::Value& v)
     return v.IsDouble() || v.IsInt();
 }
 
+// A number beyond the float range (1e39) has no float to become: converting it is undefined, and in
+// practice gives infinity. Such a number is a value of the wrong type.
+bool FitsFloat(const rapidjson::Value& v)
+{
+    const double d = v.GetDouble();
+    return d >= -static_cast<double>(kFloatMax) && d <= static_cast<double>(kFloatMax);
+}
+
 void RequireObject(const rapidjson::Value* value, const char* message)
 {
     if (!value)
@@ -152,7 +160,7 @@ float JsonObject::Get<float>(const std::string& member) const
 {
     RequireObject(value, "No object to get from!");
     const rapidjson::Value* v = Find(member);
-    if (!v || !IsFloatLike(*v))
+    if (!v || !IsFloatLike(*v) || !FitsFloat(*v))
         Fail(member, " is not actually a double");
     return static_cast<float>(v->GetDouble());
 }
@@ -178,7 +186,7 @@ glm::vec<L, float, glm::defaultp> JsonObject::GetVector(const std::string& membe
     glm::vec<L, float, glm::defaultp> result(0.0f);
     for (rapidjson::SizeType i = 0; i < v->Size() && i < static_cast<rapidjson::SizeType>(L); ++i)
     {
-        if (!(*v)[i].IsNumber())
+        if (!(*v)[i].IsNumber() || !FitsFloat((*v)[i]))
             Fail(member, " is not actually a glm::vec");
         result[static_cast<typename glm::vec<L, float, glm::defaultp>::length_type>(i)] =
             static_cast<float>((*v)[i].GetDouble());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 
@@ -92,7 +93,16 @@ public:
             // The options come from the object, never from the file: only the chosen text is stored.
             const std::string text = json.GetDropDownText(name);
             V choice = toDisplay(getter(target));
-            choice.SetChoice(text);
+            try
+            {
+                choice.SetChoice(text);
+            }
+            catch (const std::runtime_error& error)
+            {
+                // The reader wraps this with the file; the member and the bad text are known only here.
+                throw std::runtime_error(name + " in object " + json.name + ": " + error.what() + " (\"" +
+                                         text + "\" is not one of its choices)");
+            }
             setter(target, fromDisplay(choice));
         }
         else

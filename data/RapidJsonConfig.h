@@ -35,8 +35,10 @@ struct JsonInternalError : std::runtime_error
 // Writers refuse NaN and infinity (the write fails) rather than print text no JSON reader accepts.
 #define RAPIDJSON_WRITE_DEFAULT_FLAGS kWriteNoFlags
 
-// Strict JSON unless a caller asks for more (the document cache also accepts comments).
-#define RAPIDJSON_PARSE_DEFAULT_FLAGS kParseNoFlags
+// Strict JSON unless a caller asks for more (the document cache also accepts comments), parsed without
+// recursion: a file of deeply nested brackets must be refused, not overflow the stack. Readers also
+// check the depth of what they read (data/JsonDepth.h) before anything walks it.
+#define RAPIDJSON_PARSE_DEFAULT_FLAGS kParseIterativeFlag
 
 #include <rapidjson/rapidjson.h>
 

@@ -12,14 +12,12 @@
 #include <stdexcept>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "data/JsonDepth.h"
 #include "data/UserFolder.h"
 #include "engine/Trace.h"
 #include "platform/AtomicFile.h"
 #include "platform/FilePath.h"
+#include "platform/RegularFile.h"
 
 namespace VLMEngine
 {
@@ -91,53 +89,6 @@ const char* ParseErrorText(rapidjson::ParseErrorCode code)
     }
 }
 
-enum class ReadStatus
-{
-    Read,
-    Missing,
-    Failed
-};
-
-// Reads a whole file into `text`; `why` says what went wrong when it could not.
-ReadStatus ReadWholeFile(const std::filesystem::path& file, std::string& text, std::string& why)
-{
-    text.clear();
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-    {
-        why = std::strerror(errno);
-        return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
-    }
-    struct stat info
-    {
-    };
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-    {
-        why = "not a regular file";
-        ::close(fd);
-        return ReadStatus::Failed;
-    }
-    char buffer[65536];
-    for (;;)
-    {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0)
-            break;
-        if (got < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            why = std::strerror(errno);
-            ::close(fd);
-            text.clear();
-            return ReadStatus::Failed;
-        }
-        text.append(buffer, static_cast<size_t>(got));
-    }
-    ::close(fd);
-    return ReadStatus::Read;
-}
-
 rapidjson::Document* Cached(const std::string& path)
 {
     const auto found = documents.find(path);
@@ -207,15 +158,15 @@ std::string Serialization::ReadFileText(const std::string& path, int userFolder,
 
     std::string text;
     std::string why;
-    const ReadStatus status = ReadWholeFile(file, text, why);
-    if (status == ReadStatus::Failed)
+    const FileReadStatus status = ReadRegularFile(file, text, why);
+    if (status == FileReadStatus::Failed)
     {
         Report("cannot read '" + file.string() + "': " + why, error);
         return std::string();
     }
     if (userFolder != 0 && text.empty())
         return "{\n}"; // a per-user file not written yet behaves as an empty object
-    if (status == ReadStatus::Missing)
+    if (status == FileReadStatus::Missing)
     {
         Report("cannot open '" + path + "': " + why, error);
         return std::string();
@@ -227,8 +178,13 @@ std::string Serialization::ReadFileText(const std::string& path, int userFolder,
 rapidjson::Document* Serialization::ParseDocument(const std::string& path, const std::string& text,
                                                   std::string* error)
 {
+    if (JsonTextTooDeep(text))
+    {
+        Report("'" + path + "' cannot be read: " + JsonTooDeepText(), error);
+        return nullptr;
+    }
     auto document = std::make_unique<rapidjson::Document>();
-    document->Parse<rapidjson::kParseCommentsFlag>(text.data(), text.size());
+    document->Parse<rapidjson::kParseCommentsFlag | rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (document->HasParseError())
     {
         const char* what = ParseErrorText(document->GetParseError());
@@ -275,6 +231,11 @@ bool Serialization::WriteDocument(const std::string& name, const std::string& pa
         Report("cannot save '" + path + "': no document '" + name + "' is loaded", nullptr);
         return false;
     }
+    if (JsonValueTooDeep(*document))
+    {
+        Report("cannot save '" + path + "': " + JsonTooDeepText(), nullptr);
+        return false;
+    }
     std::string text;
     if (!PrintDocument(*document, text))
     {
@@ -286,6 +247,9 @@ bool Serialization::WriteDocument(const std::string& name, const std::string& pa
 
 bool Serialization::PrintDocument(const rapidjson::Value& root, std::string& text)
 {
+    // The writer walks the value recursively: nothing deeper than the readers accept is printed.
+    if (JsonValueTooDeep(root))
+        return false;
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
     if (!root.Accept(writer))

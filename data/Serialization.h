@@ -67,7 +67,8 @@ public:
     // document, it holds a number JSON cannot hold (NaN, infinity) or the file cannot be written.
     static bool WriteDocument(const std::string& name, const std::string& path, int userFolder);
 
-    // The text a document is saved as; false when it holds NaN or infinity.
+    // The text a document is saved as; false when it holds NaN or infinity, or nests arrays and objects
+    // deeper than any reader accepts.
     static bool PrintDocument(const rapidjson::Value& root, std::string& text);
     // Writes finished JSON text to a file (the last step of every save); false with the cause reported.
     static bool WriteJsonText(const FileLocation& location, const std::string& text);

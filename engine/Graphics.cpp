@@ -88,7 +88,13 @@ void Graphics::Init()
     GlfwCallbackErrors::Discard(); // a new window starts with nothing pending
 
     if (glfwInit() != GLFW_TRUE)
-        FailStartup("GLFW Failed to Initialize");
+    {
+        // GLFW keeps the reason of its last failure (no display, say); the player needs it.
+        const char* description = nullptr;
+        glfwGetError(&description);
+        FailStartup(std::string("GLFW Failed to Initialize") +
+                    (description != nullptr && *description != '\0' ? std::string(": ") + description : ""));
+    }
 
     monitor = glfwGetPrimaryMonitor();
     if (!monitor)
@@ -334,6 +340,10 @@ void Graphics::OnWindowFocus(GLFWwindow*, int focused)
 
 void Graphics::OnGlfwError(int code, const char* description)
 {
+    // A clipboard that holds no text (empty, or only a picture) is reported with this code when the
+    // editor's text fields read it for a paste; that is "nothing to paste", and GLFW answers no text.
+    if (code == GLFW_FORMAT_UNAVAILABLE)
+        return;
     GlfwCallbackErrors::Record(std::make_exception_ptr(GlfwError(code, description ? description : "")));
 }
 

@@ -47,6 +47,7 @@ void Input::Init()
     mousePosition = {0.0f, 0.0f};
     stick = {0.0f, 0.0f};
     lastButtons.clear();
+    heldForms.clear();
 
     glfwSetKeyCallback(Graphics::window, &Input::OnKey);
     glfwSetMouseButtonCallback(Graphics::window, &Input::OnMouseButton);
@@ -169,7 +170,15 @@ void Input::SendKeyEvents(uint8_t device, int key, bool pressed, uint8_t mods)
     change.mods = mods;
     change.pressed = pressed ? 1 : 0;
     // Read once, so that both events of one change carry the same form of the name.
-    const bool editor = EngineState::editorOwnsInput;
+    bool editor = EngineState::editorOwnsInput;
+    const std::pair<uint8_t, int> id(device, key);
+    if (pressed)
+        heldForms[id] = editor;
+    else if (const auto held = heldForms.find(id); held != heldForms.end())
+    {
+        editor = held->second;
+        heldForms.erase(held);
+    }
 
     Events::TriggerEvent(editor ? "Input: Key changed" + kSuffix : std::string("Input: Key changed"), change);
     const std::string name = pressed ? "Input: Key pressed" : "Input: Key released";

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -67,6 +69,11 @@ public:
     inline static glm::vec2 mousePosition{0.0f, 0.0f};    // window pixels: x from the left, y from the bottom
     inline static glm::vec2 stick{0.0f, 0.0f};            // axes 0 and 1 of joystick 0 after the dead zone
     inline static std::vector<unsigned char> lastButtons; // joystick 0's buttons as the last Update saw them
+    // Keys, mouse buttons and pad buttons held down, by device and code, each with the form its press
+    // was posted in (true: with the editor's suffix). A release goes out in the form of its press, so
+    // a key pressed for the game and released while the editor holds the keyboard still reaches the
+    // game, and one pressed into the editor never reaches the game as a lone release.
+    inline static std::map<std::pair<uint8_t, int>, bool> heldForms;
 
     static constexpr float kStickDeadZone = 0.2f; // an axis below this (in absolute value) reads 0
 };

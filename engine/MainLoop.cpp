@@ -1,5 +1,9 @@
 #include "engine/MainLoop.h"
 
+#include <cstdio>
+#include <exception>
+#include <string>
+
 #include "data/Serialization.h"
 #include "editor/Editor.h"
 #include "engine/CursorManager.h"
@@ -10,6 +14,7 @@
 #include "engine/Input.h"
 #include "engine/Settings.h"
 #include "engine/Sound.h"
+#include "engine/SoundError.h"
 #include "engine/Trace.h"
 #include "objects/GameObjectManager.h"
 #include "objects/SceneManager.h"
@@ -33,31 +38,47 @@ void CreateSystems(SystemList& systems)
     EngineState::running = true;
 
     // The order is fixed: each Init may rely on every system before it being initialised.
-    systems.push_back(new Trace());
-    systems.push_back(new Graphics());
-    systems.push_back(new Events());
-    systems.push_back(new FramerateController());
-    systems.push_back(new FontManager());
-    systems.push_back(new Serialization());
-    systems.push_back(new Input());
-    systems.push_back(new Sound());
-    systems.push_back(new MeshManager());
-    systems.push_back(new ShaderManager());
-    systems.push_back(new TextureManager());
-    systems.push_back(new SpriteSourceManager());
-    systems.push_back(new GameObjectManager());
-    systems.push_back(new RenderManager());
-    systems.push_back(new ParticleManager());
-    systems.push_back(new SceneManager());
-    systems.push_back(new AnimationManager());
-    systems.push_back(new CameraSystem());
-    systems.push_back(new AfterImageManager());
-    systems.push_back(new InkWaveSystem());
-    systems.push_back(new CursorManager());
-    systems.push_back(new Editor());
+    SystemList created;
+    created.push_back(new Trace());
+    created.push_back(new Graphics());
+    created.push_back(new Events());
+    created.push_back(new FramerateController());
+    created.push_back(new FontManager());
+    created.push_back(new Serialization());
+    created.push_back(new Input());
+    created.push_back(new Sound());
+    created.push_back(new MeshManager());
+    created.push_back(new ShaderManager());
+    created.push_back(new TextureManager());
+    created.push_back(new SpriteSourceManager());
+    created.push_back(new GameObjectManager());
+    created.push_back(new RenderManager());
+    created.push_back(new ParticleManager());
+    created.push_back(new SceneManager());
+    created.push_back(new AnimationManager());
+    created.push_back(new CameraSystem());
+    created.push_back(new AfterImageManager());
+    created.push_back(new InkWaveSystem());
+    created.push_back(new CursorManager());
+    created.push_back(new Editor());
 
-    for (ISystem* system : systems)
-        system->Init();
+    // A system joins the list as its Init starts, so that when an Init fails the list holds exactly
+    // the systems to shut down (the failing one included: it releases what it got so far); the ones
+    // never started are only deleted.
+    for (size_t i = 0; i < created.size(); ++i)
+    {
+        systems.push_back(created[i]);
+        try
+        {
+            created[i]->Init();
+        }
+        catch (...)
+        {
+            for (size_t later = i + 1; later < created.size(); ++later)
+                delete created[later];
+            throw;
+        }
+    }
 
     ReadSettings();
 }
@@ -90,15 +111,40 @@ void RunMainLoop(const SystemList& systems)
     }
 }
 
-void ShutdownSystems(SystemList& systems)
+bool ShutdownSystems(SystemList& systems)
 {
+    bool clean = true;
     while (!systems.empty())
     {
         ISystem* system = systems.back();
-        system->Shutdown();
-        delete system;
         systems.pop_back();
+        // One system failing to shut down must not keep the others from releasing what they hold.
+        std::string failure;
+        try
+        {
+            system->Shutdown();
+        }
+        catch (const std::exception& error)
+        {
+            failure = error.what();
+        }
+        catch (const SoundError& error)
+        {
+            failure = error.Message();
+        }
+        catch (...)
+        {
+            failure = "unknown error";
+        }
+        if (!failure.empty())
+        {
+            std::fprintf(stderr, "Ossivane: error while shutting down %s: %s\n", system->GetName(),
+                         failure.c_str());
+            clean = false;
+        }
+        delete system;
     }
+    return clean;
 }
 
 } // namespace VLMEngine

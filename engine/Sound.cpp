@@ -93,13 +93,24 @@ void Sound::Init()
     SoundGuidList list;
     const std::string listPath = assetFolder + "/Sound/Build/GUIDs.txt";
     SoundGuidList::Line line;
-    if (!list.Open(listPath))
+    std::string why;
+    if (!list.Open(listPath, &why))
     {
         Trace::Message("No sound list '%s': the game runs without sound", listPath.c_str());
+        // A list that is simply not there means a build without sound; one that is there but cannot
+        // be read is a fault the player should hear about.
+        if (!why.empty())
+            std::fprintf(stderr,
+                         "Ossivane: the sound list '%s' cannot be read (%s); the game runs without sound\n",
+                         listPath.c_str(), why.c_str());
         return;
     }
     if (!NextLine(list, line, BankLoadError))
+    {
+        std::fprintf(stderr, "Ossivane: the sound list '%s' holds no line; the game runs without sound\n",
+                     listPath.c_str());
         return;
+    }
 
     // The list comes grouped: banks, then buses, then events. Each group reads while its kind holds
     // and hands the line it stopped at to the next; any other kind ends the reading where it stands.
@@ -153,6 +164,12 @@ void Sound::Init()
             return;
     }
     Trace::Message("Sound list reading ended at line %d", line.number);
+    // A list whose first line is of no kind read here (cut short, not a GUID list at all) loads
+    // nothing, as one without lines does.
+    if (banks.empty())
+        std::fprintf(
+            stderr, "Ossivane: the sound list '%s' names no bank at its start; the game runs without sound\n",
+            listPath.c_str());
 }
 
 // --- Playing ------------------------------------------------------------------------------------

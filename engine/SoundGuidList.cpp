@@ -1,5 +1,8 @@
 #include "engine/SoundGuidList.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/FilePath.h"
 
 namespace VLMEngine
@@ -23,11 +26,27 @@ bool IsBlank(const std::string& text)
 
 } // namespace
 
-bool SoundGuidList::Open(const std::string& listPath)
+bool SoundGuidList::Open(const std::string& listPath, std::string* why)
 {
     path = listPath;
     lineNumber = 0;
-    file.open(ToFileSystemPath(listPath), std::ios::binary);
+    // A folder opens as a stream on this system, and reading it then throws: only a regular file is
+    // opened at all.
+    const std::filesystem::path listFile = ToFileSystemPath(listPath);
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(listFile, error);
+    if (!std::filesystem::exists(status))
+        return false;
+    if (!std::filesystem::is_regular_file(status))
+    {
+        if (why)
+            *why = std::filesystem::is_directory(status) ? "it is a folder, not a file"
+                                                         : "it is not a regular file";
+        return false;
+    }
+    file.open(listFile, std::ios::binary);
+    if (!file.is_open() && why)
+        *why = "it cannot be opened for reading";
     return file.is_open();
 }
 
@@ -53,10 +72,12 @@ SoundGuidList::Status SoundGuidList::Next(Line& line, std::string* problem)
 SoundGuidList::Status SoundGuidList::Parse(const std::string& text, Line& line, std::string* problem)
 {
     line = Line();
+    // Too short to reach the column of the kind: a line of no kind, at which the reading ends.
     if (text.size() <= KindColumn)
     {
-        *problem = "\"" + text + "\" is too short to hold a GUID in braces, a blank and a path";
-        return Status::Malformed;
+        if (text.size() > PathColumn)
+            line.path = text.substr(PathColumn);
+        return Status::Read;
     }
     if (text[0] != '{' || text[37] != '}' || text[38] != ' ')
     {

@@ -37,8 +37,9 @@ public:
         Malformed, // the line does not follow the layout; `problem` names it and says why
     };
 
-    // False when the file cannot be opened for reading.
-    bool Open(const std::string& path);
+    // False when the file cannot be opened for reading. Where it exists all the same (a folder, a file
+    // without read permission) `why`, when given, says why; a missing file leaves it as it was.
+    bool Open(const std::string& path, std::string* why = nullptr);
     Status Next(Line& line, std::string* problem);
 
     // The list's path as given to Open, and the number of the last line read.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "engine/EngineState.h"
 #include "engine/MainLoop.h"
@@ -10,29 +11,36 @@
 int main(int, char**)
 {
     using namespace VLMEngine;
+    int status = 0;
+    SystemList systems;
+    bool failed = true;
+    std::string fatal = "unknown error";
     try
     {
-        SystemList systems;
         CreateSystems(systems);
         if (EngineState::running)
             RunMainLoop(systems);
-        ShutdownSystems(systems);
+        failed = false;
     }
     catch (const std::exception& error)
     {
-        // Nothing inside the engine catches these; the player must still be told why the game ended.
-        std::fprintf(stderr, "Ossivane: fatal error: %s\n", error.what());
-        return 1;
+        fatal = error.what();
     }
     catch (const SoundError& error)
     {
-        std::fprintf(stderr, "Ossivane: fatal error: %s\n", error.Message().c_str());
-        return 1;
+        fatal = error.Message();
     }
     catch (...)
     {
-        std::fprintf(stderr, "Ossivane: fatal error: unknown error\n");
-        return 1;
     }
-    return 0;
+    if (failed)
+    {
+        // Nothing inside the engine catches these; the player must still be told why the game ended.
+        std::fprintf(stderr, "Ossivane: fatal error: %s\n", fatal.c_str());
+        status = 1;
+    }
+    // On a fatal error too: what was started is shut down, in reverse order, as after a normal run.
+    if (!ShutdownSystems(systems))
+        status = 1;
+    return status;
 }

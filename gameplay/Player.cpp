@@ -11,6 +11,7 @@
 #include "engine/InputKey.h"
 #include "engine/Sound.h"
 #include "gameplay/Collider.h"
+#include "gameplay/Crumbling.h"
 #include "gameplay/InkWave.h"
 #include "gameplay/PlayerJumpedData.h"
 #include "gameplay/PlayerStandable.h"
@@ -19,7 +20,9 @@
 #include "objects/GameObjectManager.h"
 #include "objects/SceneManager.h"
 #include "objects/Transform.h"
+#include "render/AfterImage.h"
 #include "render/CameraSystem.h"
+#include "render/PerpetualEmitter.h"
 #include "render/Sprite.h"
 #include "render/Text.h"
 
@@ -101,7 +104,7 @@ Player::Player(const Player& other)
       coyoteTimer(other.coyoteTimer), facing(other.facing),
       wallJumpEaseTimer(other.wallJumpEaseTimer), actions{}, dead(other.dead), endlessJump(other.endlessJump),
       wallSliding(other.wallSliding), walking(other.walking), wallJumpEaseRight(other.wallJumpEaseRight),
-      jumpKind(other.jumpKind), bindings(other.bindings)
+      jumpKind(other.jumpKind), risingFromGroundJump(other.risingFromGroundJump), bindings(other.bindings)
 {
     Subscribe();
 }
@@ -302,7 +305,10 @@ void Player::Update(float dt)
 
     // 8. Debug: every frame may jump.
     if (endlessJump)
+    {
+        risingFromGroundJump = false;
         SetJumpKind(Direction::Up);
+    }
 
     // 9. Movement: the surface stood on drives it, else the player itself.
     Collider* surfaceCollider = nullptr;
@@ -321,6 +327,7 @@ void Player::Update(float dt)
     else
     {
         standingSurface = nullptr;
+        risingFromGroundJump = false;
         UpdateAirborne(dt);
     }
 
@@ -368,6 +375,7 @@ void Player::Update(float dt)
         {
             jumpDelayTimer = 0.0f;
             Jump(delayedJumpVelocity);
+            risingFromGroundJump = true;
         }
     }
 
@@ -378,7 +386,12 @@ void Player::Update(float dt)
         actions[action].released = false;
     }
 
-    // 16. The after-image and the particle trail follow the motion here once those effects exist.
+    // 16. The after-image and the particle trail follow the motion: on while moving, off while still.
+    const bool moving = velocity != glm::vec2(0.0f);
+    if (AfterImage* afterImage = owner->GetComponent<AfterImage>())
+        afterImage->active = moving;
+    if (PerpetualEmitter* stream = owner->GetComponent<PerpetualEmitter>())
+        stream->active = moving;
 }
 
 void Player::UpdateAirborne(float dt)
@@ -477,7 +490,8 @@ void Player::MoveWithCollision(glm::vec2 motion, bool clearStanding, PlayerColli
                     lastSurface = standable;
                     standingSegment = hitSegment;
                     stood = true;
-                    // A crumbling platform starts to crumble here once those exist.
+                    if (Crumbling* crumbling = standable->GetOwner()->GetComponent<Crumbling>())
+                        crumbling->StartCrumbling();
                 }
         }
     }
@@ -661,7 +675,11 @@ void Player::SetJumpKind(Direction kind)
     switch (kind)
     {
         case Direction::Up:
-            coyoteTimer = jumpCoyoteTime;
+            // The ground just left still counts as stood on for a frame: it arms no second jump.
+            if (risingFromGroundJump && velocity.y <= 0.0f)
+                risingFromGroundJump = false;
+            if (!risingFromGroundJump)
+                coyoteTimer = jumpCoyoteTime;
             dashAvailable = true;
             jumpKind = kind;
             break;

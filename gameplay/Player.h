@@ -162,6 +162,9 @@ public:
     bool walking = false;     // set during the frame by ground the player moves along
     bool wallJumpEaseRight = false;
     Direction jumpKind = Direction::Down;
+    // Set at a ground take-off, cleared once the player no longer rises or is in the air: the ground
+    // it still touches on the frame after the take-off must not arm a second ground jump.
+    bool risingFromGroundJump = false;
 
     BindingTable bindings;
     // Keys whose press was counted for an action: their release always releases it, whatever

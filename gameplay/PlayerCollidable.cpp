@@ -7,6 +7,7 @@
 #include "gameplay/Player.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
+#include "objects/Transform.h"
 
 namespace VLMEngine
 {
@@ -53,6 +54,13 @@ Player* PlayerCollidable::FindPlayerHit(glm::vec2 motion, float* fraction, int32
         }
     }
     return hit;
+}
+
+void PlayerCollidable::MoveOwner(glm::vec2 delta)
+{
+    owner->position += delta;
+    if (Transform* transform = owner->GetComponent<Transform>())
+        transform->MarkDirty();
 }
 
 } // namespace VLMEngine

@@ -41,6 +41,10 @@ public:
     // the object has no collider). On a hit `fraction` and `ownSegment`, when given, receive the part of
     // the motion before the hit and this collider's hitting segment.
     Player* FindPlayerHit(glm::vec2 motion, float* fraction = nullptr, int32_t* ownSegment = nullptr);
+
+protected:
+    // The last step of every Move: adds `delta` to the owner's position and marks its Transform dirty.
+    void MoveOwner(glm::vec2 delta);
 };
 
 } // namespace VLMEngine

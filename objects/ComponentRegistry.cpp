@@ -1,9 +1,15 @@
 #include "objects/ComponentRegistry.h"
 
+#include "gameplay/BounceUp.h"
+#include "gameplay/CaveTransitionOnTouch.h"
+#include "gameplay/Checkpoint.h"
+#include "gameplay/Collectible.h"
 #include "gameplay/Collider.h"
 #include "gameplay/CopyTextFromFile.h"
 #include "gameplay/CreditsCameraMovement.h"
 #include "gameplay/CreditsTextMovement.h"
+#include "gameplay/Crumbling.h"
+#include "gameplay/Deadly.h"
 #include "gameplay/DummyBehavior.h"
 #include "gameplay/GuiButton.h"
 #include "gameplay/GuiSlider.h"
@@ -16,18 +22,28 @@
 #include "gameplay/PeachCounter.h"
 #include "gameplay/Player.h"
 #include "gameplay/PlayerAnimate.h"
+#include "gameplay/RotateCollisionReactor.h"
+#include "gameplay/ScaleCollisionReactor.h"
 #include "gameplay/SceneController.h"
 #include "gameplay/SceneSwapButton.h"
 #include "gameplay/Solid.h"
 #include "gameplay/SoundSlider.h"
 #include "gameplay/ToggleEnableOnTrigger.h"
+#include "gameplay/TranslateCollisionReactor.h"
 #include "gameplay/TriggerActive.h"
 #include "gameplay/TriggerButton.h"
 #include "gameplay/TriggerMovement.h"
+#include "gameplay/WinOnTouch.h"
 #include "objects/Transform.h"
+#include "render/AfterImage.h"
 #include "render/Animator.h"
 #include "render/CameraViewable.h"
+#include "render/CollisionEmitter.h"
+#include "render/CollisionEmitterTwo.h"
 #include "render/FadeInEffect.h"
+#include "render/OnEventEmitter.h"
+#include "render/PerpetualEmitter.h"
+#include "render/PerpetualEmitterTwo.h"
 #include "render/PoofAnimate.h"
 #include "render/SleepAnimate.h"
 #include "render/Sprite.h"
@@ -48,22 +64,22 @@ void GameObjectManager::RegisterComponentTypes()
     RegisterComponent<Collider>();
     RegisterComponent<FadeInEffect>();
     RegisterComponent<CameraViewable>();
-    // RegisterComponent<AfterImage>();
+    RegisterComponent<AfterImage>();
     RegisterComponent<MovingPathBehavior>();
     RegisterComponent<CreditsCameraMovement>();
     RegisterComponent<CreditsTextMovement>();
     RegisterComponent<Solid>();
-    // RegisterComponent<BounceUp>();
-    // RegisterComponent<Collectible>();
+    RegisterComponent<BounceUp>();
+    RegisterComponent<Collectible>();
     RegisterComponent<CopyTextFromFile>();
     RegisterComponent<Player>();
-    // RegisterComponent<Deadly>();
-    // RegisterComponent<CaveTransitionOnTouch>();
-    // RegisterComponent<WinOnTouch>();
-    // RegisterComponent<Checkpoint>();
+    RegisterComponent<Deadly>();
+    RegisterComponent<CaveTransitionOnTouch>();
+    RegisterComponent<WinOnTouch>();
+    RegisterComponent<Checkpoint>();
     RegisterComponent<InkWave>();
     RegisterComponent<GuiButton>();
-    // RegisterComponent<Crumbling>();
+    RegisterComponent<Crumbling>();
     RegisterComponent<Animator>();
     RegisterComponent<PlayerAnimate>();
     RegisterComponent<PoofAnimate>();
@@ -77,14 +93,14 @@ void GameObjectManager::RegisterComponentTypes()
     RegisterComponent<ToggleEnableOnTrigger>();
     RegisterComponent<TriggerMovement>();
     RegisterComponent<MenuController>();
-    // RegisterComponent<TranslateCollisionReactor>();
-    // RegisterComponent<RotateCollisionReactor>();
-    // RegisterComponent<ScaleCollisionReactor>();
-    // RegisterComponent<PerpetualEmitter>();
-    // RegisterComponent<PerpetualEmitterTwo>();
-    // RegisterComponent<OnEventEmitter>();
-    // RegisterComponent<CollisionEmitter>();
-    // RegisterComponent<CollisionEmitterTwo>();
+    RegisterComponent<TranslateCollisionReactor>();
+    RegisterComponent<RotateCollisionReactor>();
+    RegisterComponent<ScaleCollisionReactor>();
+    RegisterComponent<PerpetualEmitter>();
+    RegisterComponent<PerpetualEmitterTwo>();
+    RegisterComponent<OnEventEmitter>();
+    RegisterComponent<CollisionEmitter>();
+    RegisterComponent<CollisionEmitterTwo>();
     RegisterComponent<LogoFadeBehavior>();
     RegisterComponent<LogoSceneBehavior>();
     RegisterComponent<PeachCounter>();

@@ -1,5 +1,6 @@
 #include "objects/GameObjectManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iterator>
 #include <map>
@@ -8,18 +9,26 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "data/RapidJsonConfig.h"
 
 #include <rapidjson/document.h>
 
 #include "data/JsonObject.h"
+#include "data/Serialization.h"
 #include "engine/EngineState.h"
 #include "engine/Events.h"
 #include "engine/FrameTiming.h"
+#include "engine/Graphics.h"
+#include "objects/CaveTransitionRequest.h"
 #include "objects/GameObject.h"
+#include "objects/SceneManager.h"
 #include "objects/Transform.h"
+#include "render/Camera.h"
+#include "render/CameraSystem.h"
 #include "render/RenderManager.h"
+#include "render/Sprite.h"
 
 namespace VLMEngine
 {
@@ -87,6 +96,81 @@ void RemoveDeadObjects()
         delete node.mapped();
     }
 }
+// -- The cave transition ------------------------------------------------------------------------
+// A cave exit fills CaveTransitionRequest::current; for two seconds the view then closes in on the
+// exit while "ScreenFade" takes the fade colour, and in the update after that the scene is asked for.
+// A change that SceneManager does not take (the editor holds unsaved changes, or the exit names no
+// scene) gives the view and the screen back, so that the game goes on where it was.
+
+constexpr float kCaveFadeTime = 2.0f;
+// How much of the view's height is left at the end of the fade.
+constexpr float kCaveZoom = 0.95f;
+
+// The "Default" camera as it was before the fade took it over.
+struct SavedCamera
+{
+    bool saved = false;
+    float height = 0.0f;
+    glm::vec2 offset{0.0f, 0.0f};
+    bool isXFixed = false;
+    bool isYFixed = false;
+};
+SavedCamera savedCamera;
+
+Sprite* ScreenFadeSprite()
+{
+    GameObject* fade = GameObjectManager::FindObject("ScreenFade");
+    return fade != nullptr ? fade->GetComponent<Sprite>() : nullptr;
+}
+
+// One step of the fade; true once it is over (the scene is asked for in the next update).
+bool StepCaveFade(float dt)
+{
+    CaveTransitionRequest& request = CaveTransitionRequest::current;
+    request.timer = std::min(request.timer + dt, kCaveFadeTime);
+    const float t = request.timer / kCaveFadeTime;
+
+    if (Camera* camera = CameraSystem::GetCamera("Default"))
+    {
+        if (!savedCamera.saved)
+            savedCamera = {true, camera->height, camera->offset, camera->isXFixed, camera->isYFixed};
+        camera->isXFixed = false;
+        camera->isYFixed = false;
+        camera->height = (1.0f - kCaveZoom * t) * static_cast<float>(Graphics::height);
+        const glm::vec2 target = camera->target != nullptr ? camera->target->position : glm::vec2(0.0f);
+        camera->offset = request.focus - target;
+    }
+    if (Sprite* sprite = ScreenFadeSprite())
+    {
+        sprite->color = glm::vec4(request.fadeColor, 1.0f);
+        sprite->alpha = t;
+    }
+
+    if (request.timer < kCaveFadeTime)
+        return false;
+    request.timer = -1.0f;
+    GameObjectManager::sceneSwapPending = true;
+    return true;
+}
+
+void RequestCaveScene()
+{
+    const std::string scene = CaveTransitionRequest::current.sceneName;
+    const bool taken = !EngineState::editorUnsavedChanges && SceneManager::IsValidScene(scene);
+    SceneManager::SetScene(scene);
+    const SavedCamera before = std::exchange(savedCamera, SavedCamera{});
+    if (taken)
+        return;
+    if (Camera* camera = CameraSystem::GetCamera("Default"); camera != nullptr && before.saved)
+    {
+        camera->height = before.height;
+        camera->offset = before.offset;
+        camera->isXFixed = before.isXFixed;
+        camera->isYFixed = before.isYFixed;
+    }
+    if (Sprite* sprite = ScreenFadeSprite())
+        sprite->alpha = 0.0f;
+}
 } // namespace
 
 // -- System -------------------------------------------------------------------------------------
@@ -94,9 +178,21 @@ void RemoveDeadObjects()
 void GameObjectManager::Init()
 {
     RegisterComponentTypes();
-    JsonObject file("..\\Resources\\Data\\Archetypes.json", 0);
-    if (file.Has("Archetypes"))
-        ReadObjects(file.GetObject("Archetypes"), ObjectState::Archetype);
+    const std::string path = "..\\Resources\\Data\\Archetypes.json";
+    std::string why;
+    if (Serialization::FindDocument(path, 0, &why) == nullptr)
+        throw std::runtime_error("The archetypes cannot be read: " + why);
+    try
+    {
+        const JsonObject file(path, 0);
+        if (file.Has("Archetypes"))
+            ReadObjects(file.GetObject("Archetypes"), ObjectState::Archetype);
+    }
+    catch (const std::exception& error)
+    {
+        // As a scene's errors are: the file, then the object and member and what is wrong with them.
+        throw std::runtime_error("The archetypes in '" + path + "' cannot be read: " + error.what());
+    }
 }
 
 void GameObjectManager::Update(float dt)
@@ -112,11 +208,11 @@ void GameObjectManager::Update(float dt)
     if (sceneSwapPending)
     {
         sceneSwapPending = false;
-        // The cave transition's scene is requested here once the touch components exist.
+        RequestCaveScene();
     }
 
-    // The cave transition's fade step goes here: while it runs, no scene object is updated and no
-    // dead object removed.
+    if (!CaveTransitionRequest::current.IsIdle() && !StepCaveFade(dt))
+        return; // the scene stands still while the screen fades
 
     RunUpdatePass(dt, false);
     RemoveDeadObjects();
@@ -124,6 +220,13 @@ void GameObjectManager::Update(float dt)
 
 void GameObjectManager::Shutdown()
 {
+    // An error that ended the program inside an update pass left the pass unfinished: the objects it
+    // held back for deletion go now, and clearing below deletes at once.
+    passRunning = false;
+    passObjects.clear();
+    for (GameObject* object : clearedDuringPass)
+        delete object;
+    clearedDuringPass.clear();
     ClearObjects(ObjectState::Active);
     ClearObjects(ObjectState::Archetype);
     ClearObjects(ObjectState::Inactive);

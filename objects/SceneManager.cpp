@@ -3,15 +3,12 @@
 #include "data/CerealJson.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -19,6 +16,8 @@
 #include <GL/glew.h>
 #include <glm/vec3.hpp>
 
+#include "data/ArchivedValue.h"
+#include "data/JsonDepth.h"
 #include "data/JsonObject.h"
 #include "data/SaveJsonFile.h"
 #include "data/Serialization.h"
@@ -30,6 +29,7 @@
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "platform/FilePath.h"
+#include "platform/RegularFile.h"
 #include "render/Camera.h"
 #include "render/CameraSystem.h"
 #include "render/CoordinateSpaces.h"
@@ -52,19 +52,14 @@ namespace
 std::string DescribeBrokenList(const std::string& text, const std::string& archiveError)
 {
     rapidjson::Document document;
-    document.Parse(text.data(), text.size());
-    if (document.HasParseError())
-        return std::string("it is not valid JSON: ") + rapidjson::GetParseError_En(document.GetParseError()) +
-               " (at character " + std::to_string(document.GetErrorOffset()) + ")";
-    if (!document.IsObject())
-        return "it does not hold a JSON object";
-    const auto list = document.FindMember("SceneList");
-    if (list == document.MemberEnd())
-        return "it has no \"SceneList\"";
-    if (!list->value.IsArray())
+    std::string why;
+    const rapidjson::Value* list = FindArchivedValue(document, text, "SceneList", why);
+    if (list == nullptr)
+        return why;
+    if (!list->IsArray())
         return "its \"SceneList\" is not a list of scene names";
-    for (rapidjson::SizeType i = 0; i < list->value.Size(); ++i)
-        if (!list->value[i].IsString())
+    for (rapidjson::SizeType i = 0; i < list->Size(); ++i)
+        if (!(*list)[i].IsString())
             return "entry " + std::to_string(i) + " of its \"SceneList\" is not a scene name";
     return archiveError;
 }
@@ -74,17 +69,21 @@ std::string DescribeBrokenList(const std::string& text, const std::string& archi
 std::vector<std::string> ReadSceneList(const std::string& path)
 {
     Trace::Message("Opening file '%s'", path.c_str());
-    std::ifstream in(ToFileSystemPath(path), std::ios::binary);
-    if (!in.is_open())
+    std::string text;
+    std::string why;
+    const FileReadStatus status = ReadRegularFile(ToFileSystemPath(path), text, why);
+    if (status == FileReadStatus::Missing)
     {
-        const std::string why = std::strerror(errno);
         std::fprintf(stderr,
                      "Ossivane: cannot open the scene list '%s' (%s); no scene can be loaded, only \"Quit\" "
                      "and \"Restart\" can be requested\n",
                      path.c_str(), why.c_str());
         return {};
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (status == FileReadStatus::Failed)
+        throw std::runtime_error("The scene list " + path + " could not be read: " + why);
+    if (JsonTextTooDeep(text))
+        throw std::runtime_error("The scene list " + path + " could not be read: " + JsonTooDeepText());
 
     std::vector<std::string> names;
     try
@@ -107,6 +106,11 @@ std::vector<std::string> ReadSceneList(const std::string& path)
                          "Ossivane: the scene list '%s' names the scene \"%s\", which is not a plain file "
                          "name; it cannot be loaded\n",
                          path.c_str(), name.c_str());
+    // The game starts at the first scene: a list that cannot give it would leave an empty window.
+    if (std::find(names.begin(), names.end(), SceneManager::firstScene) == names.end())
+        throw std::runtime_error("The scene list " + path + " does not list the first scene \"" +
+                                 SceneManager::firstScene + "\"" +
+                                 (names.empty() ? " (it lists no scene at all)" : ""));
     return names;
 }
 

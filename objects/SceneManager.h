@@ -27,7 +27,8 @@ public:
 
     // Reads the scene list, requests the first scene (loaded by the first Update), makes the
     // persistent objects and subscribes to "SceneManager Is Changing". A missing scene list is
-    // reported and leaves only "Quit" and "Restart" valid; a broken one raises an error naming it.
+    // reported and leaves only "Quit" and "Restart" valid; a broken one, or one that does not list
+    // the first scene, raises an error naming it.
     void Init() override;
     // Updates the persistent objects, then performs a pending scene change.
     void Update(float dt) override;

@@ -1,6 +1,7 @@
 #include "objects/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -24,8 +25,10 @@ Transform::Transform(std::string_view typeName) : Component(typeName) {}
 
 Transform::Transform(const Transform& other)
     : Component(other), matrix(other.matrix), dirty(other.dirty), scale(other.scale),
-      rotation(other.rotation), isGuiObject(other.isGuiObject)
+      rotation(other.rotation), isGuiObject(other.isGuiObject),
+      scaleAwaitsConversion(other.scaleAwaitsConversion)
 {
+    ConvertWhatAwaits();
 }
 
 Transform::~Transform()
@@ -53,6 +56,8 @@ void Transform::AdoptChildren(GameObject* newParent)
 
 void Transform::RecalculateMatrix()
 {
+    // A clone made before the cameras existed (the persistent counters) converts on its first use.
+    ConvertWhatAwaits();
     // A world-space child is placed from its parent: its own position is overwritten with the
     // parent's before the chain is added again, so it ends at 2 x parent position + offsets. Levels
     // are laid out with that rule, so it stays.
@@ -150,12 +155,11 @@ void Transform::SetGuiRecursive(bool gui)
         if (Sprite* sprite = owner->GetComponent<Sprite>())
             sprite->SetDrawLayer(GuiDrawLayer(sprite->GetDrawLayer(), gui));
 
-    // Offset and scale are directions (w = 0): the matrix's translation does not apply to them.
-    const glm::mat4& toSpace = gui ? WorldToGuiMatrix : GuiToWorldMatrix;
-    const glm::vec4 newOffset = toSpace * glm::vec4(offset, 0.0f, 0.0f);
-    const glm::vec4 newScale = toSpace * glm::vec4(scale, 0.0f, 0.0f);
-    offset = glm::vec2(newOffset);
-    scale = glm::vec2(newScale);
+    // Offset and scale are directions (w = 0): the matrix's translation does not apply to them. A
+    // second switch before any conversion was possible brings them back to their own space.
+    offsetAwaitsConversion = !offsetAwaitsConversion;
+    scaleAwaitsConversion = !scaleAwaitsConversion;
+    ConvertWhatAwaits();
 
     dirty = true;
     RecalculateMatrix();
@@ -163,6 +167,25 @@ void Transform::SetGuiRecursive(bool gui)
     for (GameObject* child : children)
         if (Transform* childTransform = child->GetComponent<Transform>())
             childTransform->SetGuiRecursive(gui);
+}
+
+void Transform::ConvertWhatAwaits()
+{
+    if (!offsetAwaitsConversion && !scaleAwaitsConversion)
+        return;
+    const glm::mat4& toSpace = isGuiObject ? WorldToGuiMatrix : GuiToWorldMatrix;
+    // Without a camera the matrices hold infinities (a view of height 0): nothing to convert with.
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row)
+            if (!std::isfinite(toSpace[column][row]))
+                return;
+    if (offsetAwaitsConversion)
+        offset = glm::vec2(toSpace * glm::vec4(offset, 0.0f, 0.0f));
+    if (scaleAwaitsConversion)
+        scale = glm::vec2(toSpace * glm::vec4(scale, 0.0f, 0.0f));
+    offsetAwaitsConversion = false;
+    scaleAwaitsConversion = false;
+    dirty = true;
 }
 
 int32_t Transform::GuiDrawLayer(int32_t layer, bool gui)
@@ -220,12 +243,14 @@ const MemberList& Transform::GetMembers()
 void Transform::SetOffset(glm::vec2 value)
 {
     offset = value;
+    offsetAwaitsConversion = false;
     MarkDirty();
 }
 
 void Transform::SetScale(glm::vec2 value)
 {
     scale = value;
+    scaleAwaitsConversion = false;
     MarkDirty();
 }
 

@@ -60,7 +60,10 @@ public:
 
     // Switches the whole hierarchy below (and with) this Transform between world and GUI space:
     // offset and scale are converted as directions, sprite draw layers are scaled, position is
-    // left alone.
+    // left alone. Before the cameras exist (archetypes are read at start-up) there is no matrix to
+    // convert with: offset and scale then keep their values and are converted when the Transform is
+    // copied (a clone for a scene) once the matrices exist, unless a setter gave them new values
+    // meanwhile (those are read in the space the flag names already).
     void SetGuiRecursive(bool gui);
 
     void SetOffset(glm::vec2 value);
@@ -88,6 +91,13 @@ public:
     glm::vec2 scale{1.0f, 1.0f};
     double rotation = 0.0; // radians
     bool isGuiObject = false;
+    // Offset and scale still in the space the object was switched out of (see SetGuiRecursive).
+    bool offsetAwaitsConversion = false;
+    bool scaleAwaitsConversion = false;
+
+private:
+    // Converts what awaits conversion, once the matrices allow it.
+    void ConvertWhatAwaits();
 };
 
 } // namespace VLMEngine

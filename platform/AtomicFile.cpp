@@ -1,6 +1,9 @@
 #include "platform/AtomicFile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,12 +25,43 @@ bool Fail(std::string* error, const std::string& path, const char* what, int cod
     return false;
 }
 
+// How old a temporary file of ours must be to count as left behind by an interrupted save rather
+// than as the work of a save in progress (another instance of the game writing the same file).
+constexpr std::chrono::seconds kStaleAfter(10);
+
+// Removes what interrupted saves of `target` left behind: files named as WriteFileAtomically names its
+// temporary files (".<name>.XXXXXX", six letters or digits), regular files only, old enough.
+void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& name)
+{
+    const std::string prefix = "." + name + ".";
+    std::error_code error;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error))
+    {
+        const std::string candidate = entry->path().filename().string();
+        if (candidate.size() != prefix.size() + 6 || candidate.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const bool suffixOfOurs =
+            std::all_of(candidate.begin() + static_cast<std::ptrdiff_t>(prefix.size()), candidate.end(),
+                        [](unsigned char c) { return std::isalnum(c); });
+        std::error_code ignored;
+        if (!suffixOfOurs || entry->is_symlink(ignored) || !entry->is_regular_file(ignored))
+            continue;
+        const auto written = entry->last_write_time(ignored);
+        if (ignored || now - written < kStaleAfter)
+            continue;
+        std::filesystem::remove(entry->path(), ignored);
+    }
+}
+
 } // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string* error)
 {
     const std::filesystem::path target(path);
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    RemoveStaleTemporaries(folder, target.filename().string());
     std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
 
     const int fd = mkstemp(temporary.data());

@@ -1,5 +1,6 @@
 #include "render/Font.h"
 
+#include <filesystem>
 #include <iostream>
 
 #include <ft2build.h>
@@ -80,9 +81,17 @@ void Font::Load(const std::string& fileName)
     FT_Library library = FontManager::GetLibrary();
     FT_Face face = nullptr;
     // The face is the file's first, index 0, however many fonts were loaded before this one.
-    if (!library || FT_New_Face(library, ToFileSystemPath(path).c_str(), 0, &face) != 0)
+    const std::filesystem::path file = ToFileSystemPath(path);
+    if (!library || FT_New_Face(library, file.c_str(), 0, &face) != 0)
     {
-        std::cerr << "Ossivane: the font file '" << path << "' could not be opened; its text will not show\n";
+        std::error_code ignored;
+        const std::filesystem::file_status status = std::filesystem::status(file, ignored);
+        const char* why = !std::filesystem::exists(status)            ? "there is no such file"
+                          : std::filesystem::is_directory(status)     ? "it is a folder, not a file"
+                          : !std::filesystem::is_regular_file(status) ? "it is not a regular file"
+                                                                      : "it is not a font FreeType can read";
+        std::cerr << "Ossivane: the font file '" << path << "' could not be opened (" << why
+                  << "); its text will not show\n";
         return;
     }
     FT_Set_Pixel_Sizes(face, 0, pixelSize);

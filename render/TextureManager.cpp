@@ -7,10 +7,16 @@
 
 #include "data/CerealJson.h"
 
+#include <rapidjson/document.h>
+
+#include "data/ArchivedValue.h"
+#include "data/JsonDepth.h"
+
 #include "engine/Events.h"
 #include "engine/Trace.h"
 #include "platform/AtomicFile.h"
 #include "platform/FilePath.h"
+#include "platform/RegularFile.h"
 #include "render/GlContext.h"
 #include "render/ShaderManager.h"
 
@@ -79,24 +85,66 @@ void BindTexture(const std::string& key, GLint samplerLocation, GLuint unit)
 // Aliases
 // -----------------------------------------------------------------------------------------------
 
+namespace
+{
+// What is wrong with an alias table that the archive could not read: the object and member at fault
+// where they can be named, the archive's own words otherwise.
+std::string DescribeBrokenAliases(const std::string& text, const std::string& archiveError)
+{
+    rapidjson::Document document;
+    std::string why;
+    const rapidjson::Value* table = FindArchivedValue(document, text, "TextureAliases", why);
+    if (table == nullptr)
+        return why;
+    if (!table->IsArray())
+        return "its \"TextureAliases\" is not a list of aliases";
+    for (rapidjson::SizeType i = 0; i < table->Size(); ++i)
+    {
+        const rapidjson::Value& entry = (*table)[i];
+        const std::string where = "entry " + std::to_string(i) + " of \"TextureAliases\"";
+        if (!entry.IsObject())
+            return where + " is not an object";
+        const auto key = entry.FindMember("key");
+        if (key == entry.MemberEnd() || !key->value.IsString())
+            return where + " has no \"key\" text (the alias)";
+        const auto value = entry.FindMember("value");
+        if (value == entry.MemberEnd() || !value->value.IsString())
+            return "the \"value\" of the alias \"" +
+                   std::string(key->value.GetString(), key->value.GetStringLength()) + "\" (" + where +
+                   ") is not a file name (text)";
+    }
+    return archiveError;
+}
+} // namespace
+
 void TextureManager::LoadAliases()
 {
     aliases.clear();
     Trace::Message("Opening file '%s'", aliasFile.c_str());
-    std::ifstream in(ToFileSystemPath(aliasFile));
-    if (in.is_open())
+    std::string text;
+    std::string why;
+    const FileReadStatus status = ReadRegularFile(ToFileSystemPath(aliasFile), text, why);
+    if (status != FileReadStatus::Missing)
     {
+        const auto fail = [](const std::string& cause)
+        {
+            RebuildAliasList();
+            throw std::runtime_error("The texture aliases in " + aliasFile + " could not be read: " + cause);
+        };
+        if (status == FileReadStatus::Failed)
+            fail(why);
+        if (JsonTextTooDeep(text))
+            fail(JsonTooDeepText());
         std::map<std::string, std::string> read;
         try
         {
+            std::istringstream in(text);
             cereal::JSONInputArchive archive(in);
             archive(cereal::make_nvp("TextureAliases", read));
         }
         catch (const std::exception& error)
         {
-            RebuildAliasList();
-            throw std::runtime_error("The texture aliases in " + aliasFile +
-                                     " could not be read: " + error.what());
+            fail(DescribeBrokenAliases(text, error.what()));
         }
         aliases = std::move(read);
     }

@@ -551,6 +551,62 @@ def make_cave_exit():
     return cv
 
 
+def make_branch():
+    """A mossy branch with a few leaves, 256 x 48: the walkable top is its upper edge, and it
+    swings about its left end, where it meets the tree."""
+    w, h = 256, 48
+    cv = Canvas(w, h)
+    limb = polygon([(OUT, 10), (w - 24, 14), (w - OUT, 20), (w - 26, 30), (OUT, 40)], 4.0)
+    cv.paint(limb, WOOD, OUT, LINE)
+    cv.paint(intersect(limb, halfplane(0, -1, -31)), WOOD_DARK, 0.0, None)
+    cv.paint(intersect(limb, halfplane(0, 1, 15)), MOSS, 0.0, None)
+    rng = random.Random(41)
+    for k in range(5):
+        x = 30 + k * 44 + rng.random() * 8
+        pts = [(x, 22 + rng.random() * 4), (x + 14, 24 + rng.random() * 4)]
+        cv.paint(intersect(stroke(pts, 0.8), grow(limb, -3)), WOOD_DARK, 0.0, None)
+    for x, y, a in ((70, 36, 0.5), (150, 38, -0.4), (210, 34, 0.3)):
+        lf = ellipse(x, y, 9, 4.5, a)
+        cv.paint(lf, LEAF, 1.6, LINE)
+    return cv
+
+
+def make_rock():
+    """A round boulder with moss on top, 128 x 96: it fills its picture to the edges, so a
+    collider of the same size fits it."""
+    w, h = 128, 96
+    cv = Canvas(w, h)
+    body = rect(OUT, OUT, w - OUT, h - OUT, 30)
+    cv.paint(body, STONE, OUT, LINE)
+    cv.paint(intersect(body, halfplane(0, -1, -(h - 26))), STONE_DARK, 0.0, None)
+    cv.paint(intersect(body, ellipse(40, 34, 26, 16, -0.3)), STONE_LIGHT, 0.0, None)
+    cv.paint(intersect(body, halfplane(0, 1, 13)), MOSS, 0.0, None)
+    cv.paint(intersect(body, halfplane(0, 1, 7)), MOSS_LIGHT, 0.0, None)
+    for pts in ([(80, 40), (88, 52), (84, 64)], [(30, 60), (40, 66)]):
+        cv.paint(intersect(stroke(pts, 1.0), grow(body, -4)), LINE, 0.0, None)
+    return cv
+
+
+def make_trunk():
+    """A broken-off tree trunk, 96 x 192, standing on its bottom edge; its cut top is the
+    walkable side."""
+    w, h = 96, 192
+    cv = Canvas(w, h)
+    body = union(rect(12, 14, w - 12, h - OUT, 8), rect(OUT, h - 22, w - OUT, h - OUT, 6))
+    cv.paint(body, WOOD_DARK, OUT, LINE)
+    cv.paint(intersect(body, halfplane(1, 0, 40)), WOOD, 0.0, None)
+    rng = random.Random(43)
+    for k in range(6):
+        x = 22 + k * 10 + rng.random() * 4
+        pts = [(x, 30 + rng.random() * 10), (x + rng.random() * 4 - 2, h - 30 - rng.random() * 20)]
+        cv.paint(intersect(stroke(pts, 0.9), grow(body, -3)), LINE, 0.0, None, 0.6)
+    top = ellipse(w / 2, 16, w / 2 - 12, 10)
+    cv.paint(top, WOOD_LIGHT, OUT, LINE)
+    cv.paint(ellipse(w / 2, 16, 18, 5), WOOD, 1.2, WOOD_DARK)
+    cv.paint(intersect(intersect(body, halfplane(0, -1, -26)), halfplane(0, 1, 34)), MOSS, 0.0, None)
+    return cv
+
+
 def make_dummy():
     """A straw practice dummy on a post, 64 x 128; it swings about its base."""
     cv = Canvas(64, 128)
@@ -899,6 +955,9 @@ ASSETS = [
     ("Goal", "goal.png", make_goal, 1, 1),
     ("CaveExit", "cave_exit.png", make_cave_exit, 1, 1),
     ("Dummy", "dummy.png", make_dummy, 1, 1),
+    ("Branch", "branch.png", make_branch, 1, 1),
+    ("Rock", "rock.png", make_rock, 1, 1),
+    ("Trunk", "trunk.png", make_trunk, 1, 1),
     # Logos and moons.
     ("TeamLogo", "team_logo.png", lambda: make_logo(False), 1, 1),
     ("CursedLogo", "cursed_logo.png", lambda: make_logo(True), 1, 1),

@@ -12,27 +12,31 @@ uniform sampler2D textures_[16];
 out vec4 fragColor;
 
 // Samplers may only be indexed by a value that is the same for a whole draw, and particles of
-// several types share one draw: so each type's sampler is named by a constant index.
+// several types share one draw: so each type's sampler is named by a constant index. The branches
+// differ between neighbouring fragments where two types meet, and implicit derivatives are undefined
+// there, so the gradients are taken before the branch and passed in.
 vec4 SampleType(int t, vec2 coordinate)
 {
+    vec2 dx = dFdx(coordinate);
+    vec2 dy = dFdy(coordinate);
     switch (t)
     {
-    case 0: return texture(textures_[0], coordinate);
-    case 1: return texture(textures_[1], coordinate);
-    case 2: return texture(textures_[2], coordinate);
-    case 3: return texture(textures_[3], coordinate);
-    case 4: return texture(textures_[4], coordinate);
-    case 5: return texture(textures_[5], coordinate);
-    case 6: return texture(textures_[6], coordinate);
-    case 7: return texture(textures_[7], coordinate);
-    case 8: return texture(textures_[8], coordinate);
-    case 9: return texture(textures_[9], coordinate);
-    case 10: return texture(textures_[10], coordinate);
-    case 11: return texture(textures_[11], coordinate);
-    case 12: return texture(textures_[12], coordinate);
-    case 13: return texture(textures_[13], coordinate);
-    case 14: return texture(textures_[14], coordinate);
-    default: return texture(textures_[15], coordinate);
+    case 0: return textureGrad(textures_[0], coordinate, dx, dy);
+    case 1: return textureGrad(textures_[1], coordinate, dx, dy);
+    case 2: return textureGrad(textures_[2], coordinate, dx, dy);
+    case 3: return textureGrad(textures_[3], coordinate, dx, dy);
+    case 4: return textureGrad(textures_[4], coordinate, dx, dy);
+    case 5: return textureGrad(textures_[5], coordinate, dx, dy);
+    case 6: return textureGrad(textures_[6], coordinate, dx, dy);
+    case 7: return textureGrad(textures_[7], coordinate, dx, dy);
+    case 8: return textureGrad(textures_[8], coordinate, dx, dy);
+    case 9: return textureGrad(textures_[9], coordinate, dx, dy);
+    case 10: return textureGrad(textures_[10], coordinate, dx, dy);
+    case 11: return textureGrad(textures_[11], coordinate, dx, dy);
+    case 12: return textureGrad(textures_[12], coordinate, dx, dy);
+    case 13: return textureGrad(textures_[13], coordinate, dx, dy);
+    case 14: return textureGrad(textures_[14], coordinate, dx, dy);
+    default: return textureGrad(textures_[15], coordinate, dx, dy);
     }
 }
 

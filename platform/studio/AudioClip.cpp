@@ -7,6 +7,8 @@
 #include <iterator>
 #include <limits>
 
+#include "platform/RegularFile.h"
+
 // libstb holds the decoder itself; only its declarations are wanted here.
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -44,12 +46,18 @@ Result AudioClip::DecodeFile(const std::string& path, std::string* error)
     channels = 0;
     sampleRate = 0;
     samples.clear();
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return Fail(ErrFileNotFound, path, "the audio file cannot be opened", error);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
-        return Fail(ErrFileBad, path, "the audio file cannot be read", error);
+    std::string text;
+    std::string why;
+    switch (ReadRegularFile(path, text, why))
+    {
+        case FileReadStatus::Read:
+            break;
+        case FileReadStatus::Missing:
+            return Fail(ErrFileNotFound, path, "the audio file cannot be opened (" + why + ")", error);
+        case FileReadStatus::Failed:
+            return Fail(ErrFileBad, path, "the audio file cannot be read (" + why + ")", error);
+    }
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
     return DecodeMemory(bytes, path, error);
 }
 

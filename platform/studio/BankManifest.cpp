@@ -4,10 +4,12 @@
 #include "platform/studio/BankManifest.h"
 
 #include <cmath>
+#include <limits>
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include "data/JsonDepth.h"
 #include "platform/FilePath.h"
 
 namespace VLMEngine::Studio
@@ -17,6 +19,13 @@ namespace
 {
 
 using Json = rapidjson::Value;
+
+// A number a float can hold: converting one beyond the float range is undefined.
+bool FitsFloat(const Json& value)
+{
+    return value.IsNumber() &&
+           std::fabs(value.GetDouble()) <= static_cast<double>(std::numeric_limits<float>::max());
+}
 
 constexpr const char* FormatName = "ossivane-sound-bank";
 constexpr int FormatVersion = 1;
@@ -61,7 +70,7 @@ public:
         const auto member = object.FindMember(key);
         if (member == object.MemberEnd())
             return required ? Fail(where, std::string("\"") + key + "\" is missing") : true;
-        if (!member->value.IsNumber() || !std::isfinite(static_cast<float>(member->value.GetDouble())))
+        if (!FitsFloat(member->value))
             return Fail(where, std::string("\"") + key + "\" must be a finite number");
         out = static_cast<float>(member->value.GetDouble());
         return true;
@@ -131,7 +140,7 @@ bool ReadGains(Checker& check, const Json& event, const std::string& where, Bank
         for (rapidjson::SizeType p = 0; p < points->Size(); ++p)
         {
             const Json& point = (*points)[p];
-            if (!point.IsArray() || point.Size() != 2 || !point[0].IsNumber() || !point[1].IsNumber())
+            if (!point.IsArray() || point.Size() != 2 || !FitsFloat(point[0]) || !FitsFloat(point[1]))
                 return check.Fail(at, "points[" + std::to_string(p) +
                                           "] must be a [value, gain] pair of numbers");
             const float x = static_cast<float>(point[0].GetDouble());
@@ -176,6 +185,8 @@ bool BankManifest::ParseChecked(const std::string& json, const std::string& name
     events.clear();
     Checker check(name, error);
 
+    if (JsonTextTooDeep(json))
+        return check.Fail("", JsonTooDeepText());
     rapidjson::Document document;
     document.Parse(json.c_str(), json.size());
     if (document.HasParseError())

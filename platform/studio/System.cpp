@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "platform/FilePath.h"
+#include "platform/RegularFile.h"
 
 namespace VLMEngine::Studio
 {
@@ -173,12 +174,19 @@ Result System::loadBankFile(std::string_view path, LoadBankFlags, Bank** bank)
         }
     }
 
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream)
-        return Fail(ErrFileNotFound, "'" + std::string(path) + "': the bank file cannot be opened");
-    const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (stream.bad())
-        return Fail(ErrFileBad, "'" + std::string(path) + "': the bank file cannot be read");
+    std::string text;
+    std::string why;
+    switch (ReadRegularFile(file, text, why))
+    {
+        case FileReadStatus::Read:
+            break;
+        case FileReadStatus::Missing:
+            return Fail(ErrFileNotFound,
+                        "'" + std::string(path) + "': the bank file cannot be opened (" + why + ")");
+        case FileReadStatus::Failed:
+            return Fail(ErrFileBad,
+                        "'" + std::string(path) + "': the bank file cannot be read (" + why + ")");
+    }
     BankManifest manifest;
     std::string problem;
     if (!manifest.Parse(text, std::string(path), &problem))

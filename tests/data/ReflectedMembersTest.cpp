@@ -201,7 +201,12 @@ TEST_F(ReflectedMembersTest, LoadReadsPresentKeysKeepsMissingOnesAndStopsAtMisty
         {"Mask", R"({"Mask": -1})", "Mask in object object{} is not actually a unsigned int"},
         {"Offset", R"({"Offset": {"x": 1}})", "Offset in object object{} is not actually a glm::vec"},
         {"Direction", R"({"Direction": 1})", "Direction in object object{} is not actually a DropDown"},
-        {"Direction", R"({"Direction": "up"})", "Bad index for DropDown choice!"},
+        {"Direction", R"({"Direction": "up"})",
+         "Direction in object object{}: Bad index for DropDown choice! (\"up\" is not one of its choices)"},
+        // Beyond the float range: no float to become, so a value of the wrong type.
+        {"Speed", R"({"Speed": 1e39})", "Speed in object object{} is not actually a double"},
+        {"Speed", R"({"Speed": -1.7e308})", "Speed in object object{} is not actually a double"},
+        {"Offset", R"({"Offset": [0, 1e39]})", "Offset in object object{} is not actually a glm::vec"},
         {"Direction", R"({"Direction": ""})", ""},
         {"Layout", R"({"Layout": ""})", ""},
     };

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "DataTestSupport.h"
+#include "data/RapidJsonConfig.h"
+
+#include <rapidjson/document.h>
+
 #include "data/Serialization.h"
 #include "engine/Settings.h"
 
@@ -142,8 +146,12 @@ TEST_F(SettingsFileTest, WritingKeepsOtherKeysAndSkipsBusesThatDoNotExist)
 
 TEST_F(SettingsFileTest, ABrokenFileStartsWithDefaultsAndIsNotSavedOver)
 {
-    const char* broken[] = {"{\"Fullscreen\": false,", "[false]", "Fullscreen = false", "\"text\""};
-    for (const char* text : broken)
+    const std::string deep(100000, '[');
+    const std::string deepMember =
+        "{\"Other\": " + std::string(300, '[') + std::string(300, ']') + ", \"Fullscreen\": false}";
+    const std::string broken[] = {
+        "{\"Fullscreen\": false,", "[false]", "Fullscreen = false", "\"text\"", deep, deepMember};
+    for (const std::string& text : broken)
     {
         WriteFile(file, text);
         const std::string said = Restart();
@@ -159,6 +167,58 @@ TEST_F(SettingsFileTest, ABrokenFileStartsWithDefaultsAndIsNotSavedOver)
     WriteFile(file, "{\"Fullscreen\": false}");
     WriteAndFlush();
     EXPECT_NE(ReadFile(file).find("\"Fullscreen\": true"), std::string::npos);
+}
+
+TEST_F(SettingsFileTest, NestingBeyondTheLimitIsRefusedOnReadingAndOnWriting)
+{
+    // Nested as deep as any reader takes: read, kept and written back.
+    const std::string allowed = std::string(255, '[') + std::string(255, ']');
+    WriteFile(file, "{\"Other\": " + allowed + ", \"Fullscreen\": false}");
+    EXPECT_EQ(Restart(), "");
+    EXPECT_EQ(FakeTarget::applied, (std::vector<std::string>{"Fullscreen off"}));
+    FakeTarget::fullscreen = true;
+    WriteAndFlush();
+    const std::string written = ReadFile(file);
+    EXPECT_NE(written.find("\"Fullscreen\": true"), std::string::npos);
+
+    // One level more, put there during the run: the save is refused and the file stays as it was.
+    rapidjson::Document* document = Serialization::FindDocument("Settings.json", 1);
+    ASSERT_NE(document, nullptr);
+    rapidjson::Value* innermost = &document->FindMember("Other")->value;
+    for (int level = 1; level < 255; ++level)
+        innermost = &(*innermost)[0];
+    innermost->PushBack(rapidjson::Value(rapidjson::kArrayType), document->GetAllocator());
+    testing::internal::CaptureStderr();
+    FakeTarget::fullscreen = false;
+    WriteAndFlush();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("deeper than 256 levels"), std::string::npos) << said;
+    EXPECT_NE(said.find("Settings.json"), std::string::npos) << said;
+    EXPECT_EQ(ReadFile(file), written);
+}
+
+TEST_F(SettingsFileTest, AFolderInPlaceOfTheFileStartsWithDefaults)
+{
+    fs::create_directories(file);
+    const std::string said = Restart();
+    EXPECT_TRUE(FakeTarget::applied.empty());
+    EXPECT_EQ(Lines(said), 1u) << said;
+    EXPECT_NE(said.find(file.string()), std::string::npos) << said;
+    EXPECT_NE(said.find("folder"), std::string::npos) << said;
+    WriteAndFlush();
+    EXPECT_TRUE(fs::is_directory(file));
+}
+
+TEST_F(SettingsFileTest, VolumesBeyondTheFloatRangeAreOfTheWrongType)
+{
+    WriteFile(file, "{\"MasterVolume\": 1e39, \"SFXVolume\": -1.5e308, \"MusicVolume\": 0.5}");
+    const std::string said = Restart();
+    EXPECT_EQ(FakeTarget::applied, (std::vector<std::string>{"bus 'Music' 0.500000"}));
+    EXPECT_EQ(Lines(said), 2u) << said;
+    EXPECT_NE(said.find("MasterVolume in object Settings.json is not actually a double"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("SFXVolume"), std::string::npos) << said;
+    EXPECT_NE(said.find(file.string()), std::string::npos) << said;
 }
 
 TEST_F(SettingsFileTest, SettingsOfTheWrongTypeAreIgnoredAndTheOthersApplied)

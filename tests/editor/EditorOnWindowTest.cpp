@@ -207,6 +207,57 @@ TEST_F(EditorOnWindowTest, ControlUCannotHideTheEditorWhileAWindowHasTheKeyboard
     Events::Unsubscribe(inEditor);
 }
 
+TEST_F(EditorOnWindowTest, AKeyHeldForTheGameIsReleasedForTheGameWhenTheConsoleTookTheKeyboard)
+{
+    static int gameReleases, editorReleases;
+    gameReleases = editorReleases = 0;
+    const EventHandle game = Events::Subscribe(
+        "Input: Key released",
+        +[](const EventData& data)
+        { gameReleases += static_cast<const InputKey*>(data.data)->key == GLFW_KEY_D; });
+    const EventHandle inEditor = Events::Subscribe(
+        "Input: Key released (Editor running)",
+        +[](const EventData& data)
+        { editorReleases += static_cast<const InputKey*>(data.data)->key == GLFW_KEY_D; });
+
+    engine->TapKey(GLFW_KEY_U, GLFW_MOD_CONTROL);
+    Frame();
+    ASSERT_FALSE(EngineState::editorOwnsInput);
+    engine->Key(GLFW_KEY_D, GLFW_PRESS); // the player starts running
+    engine->TapKey(GLFW_KEY_GRAVE_ACCENT);
+    Frame();
+    ASSERT_TRUE(EngineState::editorOwnsInput); // the console has the keyboard
+    engine->Key(GLFW_KEY_D, GLFW_RELEASE);
+    EXPECT_EQ(gameReleases, 1);
+    EXPECT_EQ(editorReleases, 0);
+
+    // Pressed while the console holds the keyboard, a key stays the editor's when released.
+    engine->Key(GLFW_KEY_D, GLFW_PRESS);
+    engine->Key(GLFW_KEY_D, GLFW_RELEASE);
+    EXPECT_EQ(gameReleases, 1);
+    EXPECT_EQ(editorReleases, 1);
+    Events::Unsubscribe(game);
+    Events::Unsubscribe(inEditor);
+}
+
+TEST_F(EditorOnWindowTest, PastingFromAClipboardWithoutTextIsNoTextNotAnError)
+{
+    engine->TapKey(GLFW_KEY_U, GLFW_MOD_CONTROL);
+    Frame();
+    ASSERT_TRUE(Editor::visible);
+    // X reports a clipboard nobody owns as a selection it cannot convert to text.
+    WindowSystemClient client(engine->Window());
+    client.ClearClipboard();
+
+    // What a text field does on Ctrl+V: ask the back end for the clipboard's text.
+    const char* text = ImGui::GetClipboardText();
+    EXPECT_TRUE(text == nullptr || *text == '\0') << text;
+    engine->TapKey(GLFW_KEY_V, GLFW_MOD_CONTROL);
+    EXPECT_NO_THROW(Frame());
+    EXPECT_NO_THROW(Frame());
+    EXPECT_TRUE(Editor::visible);
+}
+
 TEST_F(EditorOnWindowTest, OverlaysAndConsoleKeepTheSizeOfStartUp)
 {
     const float width = static_cast<float>(Graphics::width);

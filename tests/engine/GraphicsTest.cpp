@@ -6,6 +6,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -67,6 +70,33 @@ std::string TitleOnceSettled(const WindowSystemClient& client, const std::string
     return title;
 }
 
+// Mesa reads MESA_GL_VERSION_OVERRIDE once per process, when OpenGL first starts, so a test that sets
+// it must run in a process where OpenGL has not started yet, whatever ran before it in this one. True
+// in that fresh process (this binary again, running only the current test): run the test's body
+// there. False here, once the fresh process has ended; its result is this test's result.
+bool InFreshProcess()
+{
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    if (const char* marker = std::getenv("OSSIVANE_FRESH_TEST"); marker != nullptr && name == marker)
+        return true;
+
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        setenv("OSSIVANE_FRESH_TEST", name.c_str(), 1);
+        const std::string filter = "--gtest_filter=" + name;
+        execl("/proc/self/exe", "/proc/self/exe", filter.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    const bool ended = child > 0 && waitpid(child, &status, 0) == child;
+    EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << name << " failed in its own process (status " << status << ")";
+    return false;
+}
+
 bool IsFullscreenOnMonitor()
 {
     return glfwGetWindowMonitor(Graphics::window) != nullptr;
@@ -123,6 +153,8 @@ TEST(GraphicsWindow, TitleIsTheWindowNameUntilTheFirstFrameThenOssivane)
 
 TEST(GraphicsWindow, NewerContextVersionsAreAccepted)
 {
+    if (!InFreshProcess())
+        return;
     // The driver reports 4.6: a check for the text "4.5" would refuse it.
     ScopedEnv version("MESA_GL_VERSION_OVERRIDE", "4.6");
     EngineHarness engine;
@@ -132,6 +164,8 @@ TEST(GraphicsWindow, NewerContextVersionsAreAccepted)
 
 TEST(GraphicsWindow, ContextTheDriverCannotGiveRaisesGlfwsReason)
 {
+    if (!InFreshProcess())
+        return;
     ScopedEnv version("MESA_GL_VERSION_OVERRIDE", "3.3");
     Graphics graphics;
     try
@@ -160,7 +194,10 @@ TEST(GraphicsWindow, NoDisplayFailsToInitialize)
     }
     catch (const std::runtime_error& error)
     {
-        EXPECT_STREQ(error.what(), "GLFW Failed to Initialize");
+        // GLFW's own reason follows: the player learns that no display could be opened.
+        const std::string what = error.what();
+        EXPECT_EQ(what.rfind("GLFW Failed to Initialize: ", 0), 0u) << what;
+        EXPECT_NE(what.find(":9999"), std::string::npos) << what;
     }
     EXPECT_EQ(Graphics::window, nullptr);
 }

@@ -131,6 +131,38 @@ TEST(InputEvents, EveryChangePostsChangedThenPressedOrReleased)
     }
 }
 
+TEST(InputEvents, AReleaseTakesTheFormOfItsPressWhateverTheEditorDoesMeanwhile)
+{
+    EngineHarness engine;
+    InputRecorder recorder;
+
+    // Held for the game, then the console takes the keyboard: the game still sees D let go.
+    EngineState::editorOwnsInput = false;
+    engine.Key(GLFW_KEY_D, GLFW_PRESS, 0);
+    EngineState::editorOwnsInput = true;
+    engine.Key(GLFW_KEY_D, GLFW_RELEASE, 0);
+    // Typed into the editor, then the editor lets go: the game never sees a lone release.
+    engine.Key(GLFW_KEY_A, GLFW_PRESS, 0);
+    EngineState::editorOwnsInput = false;
+    engine.Key(GLFW_KEY_A, GLFW_RELEASE, 0);
+    // The same for a pad button held across the change.
+    engine.SetJoystick({1});
+    engine.StepFrame(0.016f);
+    EngineState::editorOwnsInput = true;
+    engine.SetJoystick({0});
+    engine.StepFrame(0.016f);
+    // Once released, a key takes the form of the moment again.
+    engine.Key(GLFW_KEY_D, GLFW_PRESS, 0);
+    engine.Key(GLFW_KEY_D, GLFW_RELEASE, 0);
+    EngineState::editorOwnsInput = false;
+
+    EXPECT_EQ(recorder.seen,
+              Concat({Change(GLFW_KEY_D, 0, 0, true, false), Change(GLFW_KEY_D, 0, 0, false, false),
+                      Change(GLFW_KEY_A, 0, 0, true, true), Change(GLFW_KEY_A, 0, 0, false, true),
+                      Change(0, 2, 0, true, false), Change(0, 2, 0, false, false),
+                      Change(GLFW_KEY_D, 0, 0, true, true), Change(GLFW_KEY_D, 0, 0, false, true)}));
+}
+
 TEST(InputEvents, RepeatsAreDropped)
 {
     EngineHarness engine;

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -30,9 +31,10 @@ TEST(SoundGuidListLine, ReadsTheKindAndNameFromTheirColumns)
         {guid + "snapshot:/Pause", S::Read, K::Other, "", ""},
         {guid + "vca:/Voices", S::Read, K::Other, "", ""},
         {guid + "parameter:/GameStatus", S::Read, K::Other, "", ""},
-        {"", S::Malformed, K::Other, "", "too short"},
-        {guid + "b", S::Malformed, K::Other, "", "too short"},
-        {"{1234} bank:/Master", S::Malformed, K::Other, "", "too short"},
+        // 40 characters or fewer reach no kind: such a line ends the reading, as another kind does.
+        {"", S::Read, K::Other, "", ""},
+        {guid + "b", S::Read, K::Other, "", ""},
+        {"{1234} bank:/Master", S::Read, K::Other, "", ""},
         {"[" + guid.substr(1) + "bank:/Master", S::Malformed, K::Other, "", "GUID in braces"},
         {guid.substr(0, 38) + "-bank:/Master", S::Malformed, K::Other, "", "GUID in braces"},
         {guid + "bank:", S::Malformed, K::Other, "", "not bank:/ followed by a name"},
@@ -52,7 +54,7 @@ TEST(SoundGuidListLine, ReadsTheKindAndNameFromTheirColumns)
         {
             EXPECT_EQ(line.kind, c.kind);
             EXPECT_EQ(line.name, c.name);
-            EXPECT_EQ(line.path, c.text.substr(39));
+            EXPECT_EQ(line.path, c.text.size() > 39 ? c.text.substr(39) : "");
         }
         else
             EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
@@ -102,6 +104,9 @@ TEST_F(SoundGuidListTest, LoadsGoodListsAndNamesTheLineOfEveryFault)
     std::vector<std::string> snapshotAfterBuses = lines({0, 1, 2, 3, 4});
     snapshotAfterBuses.push_back(GuidLine("snapshot:/Pause", 10));
     snapshotAfterBuses.push_back(good[6]);
+    std::vector<std::string> shortAfterBuses = lines({0, 1, 2, 3, 4});
+    shortAfterBuses.push_back("{1234} event:/SFX/Hit");
+    shortAfterBuses.push_back(good[6]);
     std::vector<std::string> bankAfterEvents = lines({0, 1, 2, 3, 4, 5});
     bankAfterEvents.push_back(GuidLine("bank:/Late", 11));
     bankAfterEvents.push_back(good[6]);
@@ -122,6 +127,7 @@ TEST_F(SoundGuidListTest, LoadsGoodListsAndNamesTheLineOfEveryFault)
         {"blank lines", Join(good, "\n\n") + "   \r\n", Expected{2, allBuses, allEvents}, {}},
         {"empty", "", Expected{0, {}, {}}, {}},
         {"another kind ends the reading", Join(snapshotAfterBuses), Expected{2, allBuses, {}}, {}},
+        {"a line too short for a kind ends it", Join(shortAfterBuses), Expected{2, allBuses, {}}, {}},
         {"an earlier group after a later one ends it",
          Join(bankAfterEvents),
          Expected{2, allBuses, {"Music/Theme"}},
@@ -212,6 +218,41 @@ TEST_F(SoundGuidListTest, WithoutAListTheGameRunsSilently)
     EXPECT_TRUE(Sound::banks.empty());
     EXPECT_EQ(Sound::Play("SFX/Hit", "Player"), 1);
     EXPECT_EQ(Sound::GetBusVolume(""), -1.0f);
+}
+
+TEST_F(SoundGuidListTest, AnEmptyOrUnreadableListRunsSilentlyAndSaysSoOnce)
+{
+    struct Case
+    {
+        const char* name;
+        bool folderInstead;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"empty", false, "holds no line"},
+        {"only blank lines", false, "holds no line"},
+        {"a folder in its place", true, "it is a folder, not a file"},
+    };
+    const std::filesystem::path list = folder / "Assets/Sound/Build/GUIDs.txt";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(list);
+        if (c.folderInstead)
+            std::filesystem::create_directories(list);
+        else
+            WriteList(std::string(c.name) == "empty" ? "" : "\n  \r\n\n");
+        testing::internal::CaptureStderr();
+        ASSERT_NO_THROW(sound.Init());
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(Sound::banks.empty());
+        EXPECT_EQ(Sound::Play("SFX/Hit", "Player"), 1);
+        const size_t named = said.find("GUIDs.txt");
+        ASSERT_NE(named, std::string::npos) << said;
+        EXPECT_EQ(said.find("GUIDs.txt", named + 1), std::string::npos) << said; // one line only
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        sound.Shutdown();
+    }
 }
 
 TEST_F(SoundGuidListTest, AnUndecodableAudioFileFailsWithTheSampleDataError)

@@ -2,9 +2,11 @@
 // grounds meet at one height, and the moves of the level's route work with the player's own values.
 // The route is driven by positions, not by time, so every run sees the same frames.
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,11 @@
 
 #include "DrawnPlayerRig.h"
 #include "data/JsonObject.h"
+#include "gameplay/Checkpoint.h"
 #include "gameplay/MovingPathBehavior.h"
+#include "gameplay/WinOnTouch.h"
+#include "objects/CaveTransitionRequest.h"
+#include "objects/SceneManager.h"
 
 using namespace VLMEngine;
 using namespace GameplayTest;
@@ -140,6 +146,8 @@ std::vector<Top> Tops()
 }
 } // namespace
 
+// Every object the player can run into has an outline and says what touching it does: the surfaces are
+// Solids, the rest the level's special objects (springs, hazards, peaches, the checkpoint, the exits).
 TEST_F(FirstLevel, EverySurfaceHasASolidOutlineWithoutZeroLengthEdges)
 {
     int surfaces = 0;
@@ -148,10 +156,11 @@ TEST_F(FirstLevel, EverySurfaceHasASolidOutlineWithoutZeroLengthEdges)
     {
         GameObject* object = entry->second;
         SCOPED_TRACE(object->name);
-        ++surfaces;
         Collider* collider = object->GetComponent<Collider>();
         ASSERT_NE(collider, nullptr);
-        EXPECT_NE(object->GetComponent<Solid>(), nullptr);
+        ASSERT_NE(object->GetComponent<PlayerCollidable>(), nullptr);
+        if (object->GetComponent<Solid>() != nullptr)
+            ++surfaces;
         ASSERT_FALSE(collider->GetWorldSegments().empty());
         for (const ColliderSegment& segment : collider->GetWorldSegments())
             EXPECT_GT(std::hypot(segment.edge.x, segment.edge.y), 1.0f);
@@ -173,6 +182,87 @@ TEST_F(FirstLevel, NoTwoTopsMeetAtTheSameHeight)
             if (std::abs(a.y - b.y) < 1.0f && a.left <= b.right + 1.0f && b.left <= a.right + 1.0f)
                 ADD_FAILURE() << a.name << " and " << b.name << " meet at y " << a.y;
         }
+}
+
+// Where faces of two surfaces of different kinds lie on one line, face the same way and overlap, a
+// player moving along them touches both at once and gets both reactions in turn: a wall run along a
+// run wall and a plain ground's side stutters (its vertical speed jumps between the two rules).
+TEST_F(FirstLevel, NoFacesOfDifferentKindsLieOnOneAnother)
+{
+    struct Face
+    {
+        std::string name;
+        std::string kind; // the archetype the surface comes from
+        Direction facing;
+        float line;     // x of a side, y of a top or a bottom
+        float from, to; // the span along the line
+    };
+    std::vector<Face> faces;
+    auto range = GameObjectManager::sceneObjects.equal_range(1);
+    for (auto entry = range.first; entry != range.second; ++entry)
+    {
+        GameObject* object = entry->second;
+        Collider* collider = object->GetComponent<Collider>();
+        if (collider == nullptr)
+            continue;
+        const std::string kind = object->archetype != nullptr ? object->archetype->name : object->name;
+        for (const ColliderSegment& segment : collider->GetWorldSegments())
+        {
+            const glm::vec2 a = segment.start;
+            const glm::vec2 b = segment.start + segment.edge;
+            if (segment.edge.x == 0.0f)
+                faces.push_back(
+                    {object->name, kind, segment.facing, a.x, std::min(a.y, b.y), std::max(a.y, b.y)});
+            else if (segment.edge.y == 0.0f)
+                faces.push_back(
+                    {object->name, kind, segment.facing, a.y, std::min(a.x, b.x), std::max(a.x, b.x)});
+        }
+    }
+    ASSERT_GT(faces.size(), 50u);
+    for (size_t i = 0; i < faces.size(); ++i)
+        for (size_t j = i + 1; j < faces.size(); ++j)
+        {
+            const Face& a = faces[i];
+            const Face& b = faces[j];
+            if (a.kind == b.kind || a.facing != b.facing || std::abs(a.line - b.line) >= 1.0f)
+                continue;
+            const float overlap = std::min(a.to, b.to) - std::max(a.from, b.from);
+            if (overlap > 1.0f)
+                ADD_FAILURE() << a.name << " (" << a.kind << ") and " << b.name << " (" << b.kind
+                              << ") share a face at " << a.line << " over " << overlap << " units";
+        }
+}
+
+// A wall drawn apart from its collider ("WallLeft" and "WallLeftCollision") must show all of it down to
+// the ground the collider reaches into: a gap under the picture is a wall the player sees end in the air.
+TEST_F(FirstLevel, WallPicturesReachTheGroundTheirCollidersReach)
+{
+    const std::vector<Top> tops = Tops();
+    int walls = 0;
+    for (const auto& [layer, object] : GameObjectManager::sceneObjects)
+    {
+        if (object->archetype == nullptr || object->archetype->name != "Wall")
+            continue;
+        SCOPED_TRACE(object->name);
+        const GameObject* collision = GameObjectManager::FindObject(object->name + "Collision");
+        ASSERT_NE(collision, nullptr);
+        const Transform* picture = object->GetComponent<Transform>();
+        const Transform* collider = collision->GetComponent<Transform>();
+        ASSERT_TRUE(picture != nullptr && collider != nullptr);
+        const float pictureBottom = object->position.y - picture->scale.y / 2.0f;
+        const float colliderBottom = collision->position.y - collider->scale.y / 2.0f;
+        const float colliderTop = collision->position.y + collider->scale.y / 2.0f;
+        // The highest ground top inside the collider's height, under its x.
+        std::optional<float> ground;
+        for (const Top& top : tops)
+            if (top.name != collision->name && top.left <= collision->position.x &&
+                collision->position.x <= top.right && top.y > colliderBottom && top.y < colliderTop)
+                ground = std::max(ground.value_or(top.y), top.y);
+        ASSERT_TRUE(ground.has_value());
+        EXPECT_LE(pictureBottom, *ground + 0.5f);
+        ++walls;
+    }
+    EXPECT_EQ(walls, 2);
 }
 
 TEST_F(FirstLevel, TheStartRunsIntoTheRightWallAndRunsUpIt)
@@ -416,4 +506,92 @@ TEST_F(FirstLevel, TheSwingInTheFirstScreenLeadsUpToTheHighLedge)
     RunLegs({{kKeyA, 170.0f, 60.0f, "MovingPlatform3"}});
     ASSERT_TRUE(StepUntil([&] { return swing->position.x < -80.0f; }, 800));
     RunLegs({{kKeyA, Position().x, -300.0f, "Platform6Collision"}});
+}
+
+// -- Winning and losing -------------------------------------------------------------------------
+
+TEST_F(FirstLevel, ThePeachOverTheThirdPlatformIsCountedOnce)
+{
+    EventCounter touched("Collectible touched");
+    StartAt({200.0f, 264.0f});
+    ASSERT_EQ(StandingOn(), "Platform3Collision");
+    Press(kKeyD);
+    ASSERT_TRUE(StepUntil([&] { return Position().x >= 380.0f; }));
+    Release(kKeyD);
+    Press(kKeyA);
+    ASSERT_TRUE(StepUntil([&] { return Position().x <= 220.0f; }));
+    Release(kKeyA);
+    EXPECT_EQ(touched.count, 1);
+    EXPECT_EQ(player->health, 2);
+}
+
+// Running into the spikes costs a point and throws the player up; without a push on it falls back onto
+// them, thrown up again at every touch and losing a point at every one after its invulnerability, until
+// the last one kills it.
+TEST_F(FirstLevel, TheSpikesInThePitHurtAndKill)
+{
+    StartAt({2320.0f, -840.0f});
+    EventCounter death("Player Death");
+    Press(kKeyD);
+    ASSERT_TRUE(StepUntil([&] { return player->health < 3; }));
+    Release(kKeyD);
+    EXPECT_EQ(player->health, 2);
+    EXPECT_GT(player->velocity.y, 0.0f) << "thrown up";
+    ASSERT_TRUE(StepUntil([&] { return player->health < 2; }, 300));
+    EXPECT_FALSE(player->dead);
+    ASSERT_TRUE(StepUntil([&] { return player->dead; }, 300));
+    EXPECT_EQ(death.count, 1);
+    EXPECT_EQ(player->health, 0);
+}
+
+TEST_F(FirstLevel, TheCheckpointAfterTheGapIsReachedOnce)
+{
+    EventCounter reached("Checkpoint");
+    StartAt({2780.0f, -124.0f});
+    Press(kKeyD);
+    ASSERT_TRUE(StepUntil([&] { return Position().x >= 2940.0f; }));
+    Release(kKeyD);
+    EXPECT_EQ(reached.count, 1);
+    GameObject* checkpoint = GameObjectManager::FindObject("Checkpoint");
+    ASSERT_NE(checkpoint, nullptr);
+    EXPECT_TRUE(checkpoint->GetComponent<Checkpoint>()->activated);
+}
+
+TEST_F(FirstLevel, TheCaveAtTheBottomOfThePitLeadsToTheWinMenu)
+{
+    StartAt({2560.0f, -840.0f});
+    player->health = 3;
+    player->invulnerabilityTimer = 100.0f; // through the spikes
+    Press(kKeyD);
+    ASSERT_TRUE(StepUntil([&] { return !CaveTransitionRequest::current.IsIdle(); }));
+    Release(kKeyD);
+    EXPECT_EQ(CaveTransitionRequest::current.sceneName, "WinMenu");
+    CaveTransitionRequest::current = CaveTransitionRequest{};
+}
+
+// The spring under the exit throws the player up onto the exit platform; a jump from there into the
+// goal plays the win sequence to its end, which asks for the credits.
+TEST_F(FirstLevel, TheSpringLeadsBackToTheExitAndTheGoalWinsTheLevel)
+{
+    SceneManager::sceneList = {"Credits"};
+    StartAt({4620.0f, -124.0f});
+    Press(kKeyD);
+    ASSERT_TRUE(StepUntil([&] { return player->velocity.y > 2000.0f; }));
+    Release(kKeyD);
+    ASSERT_TRUE(StepUntil([&] { return StandingOn() == "ExitPlatform"; }));
+
+    EventCounter starting("Win sequence starting");
+    auto* goal = GameObjectManager::FindObject("Goal")->GetComponent<WinOnTouch>();
+    Press(kKeyD);
+    ASSERT_TRUE(StepUntil([&] { return Position().x >= 4800.0f; }));
+    Press(kKeyW);
+    ASSERT_TRUE(StepUntil([&] { return goal->stage != WinOnTouch::Idle; }, 120));
+    Release(kKeyW);
+    Release(kKeyD);
+    EXPECT_EQ(starting.count, 1);
+    ASSERT_TRUE(StepUntil([&] { return goal->stage == WinOnTouch::Finished; }, 1000));
+    EXPECT_EQ(SceneManager::nextScene, "Credits");
+    EXPECT_EQ(GameObjectManager::FindObject("EndGlow")->GetComponent<Transform>()->GetScale().x, 4000.0f);
+    SceneManager::sceneList.clear();
+    SceneManager::nextScene.clear();
 }

@@ -259,6 +259,40 @@ TEST_P(Jumps, ReachTheirApexInTheFramesTheFormulasGive)
 INSTANTIATE_TEST_SUITE_P(Jumps, Jumps, testing::ValuesIn(kJumps),
                          [](const testing::TestParamInfo<JumpCase>& info) { return info.param.name; });
 
+TEST_F(PlayerRig, ASecondTapJustAfterTheTakeOffGivesNoSecondGroundJump)
+{
+    // The take-off comes at the end of frame 2; in frame 3 the player still touches the floor it
+    // left. A second tap in any of the frames around it is no second jump.
+    for (int secondTapFrame : {2, 3, 4, 5})
+    {
+        SCOPED_TRACE(secondTapFrame);
+        AddFloor();
+        AddPlayer({0.0f, 32.0f});
+        Settle();
+        {
+            EventCounter jumps("Jump");
+            JumpedRecorder jumped;
+            float top = 0.0f;
+            for (int frame = 1; frame <= 60; ++frame)
+            {
+                if (frame == 1 || frame == secondTapFrame)
+                    Press(kKeyW);
+                Frame();
+                Release(kKeyW);
+                top = std::max(top, Position().y - 32.0f);
+            }
+            EXPECT_EQ(jumps.count, 1);
+            EXPECT_EQ(jumped.points.size(), 1u);
+            // Held in the frame after the take-off, the second tap holds the jump one frame longer
+            // (16 units); a second take-off would add far more.
+            EXPECT_LE(top, TappedRise() + kValues.jumpSpeed * kDt + 1e-3f);
+            EXPECT_GE(top, TappedRise() - 1e-3f);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(PlayerRig, WithoutHoldOrHangTimeAHeldJumpFollowsPlainGravity)
 {
     PlayerValues values;

@@ -1,6 +1,8 @@
 // Reading archetypes, scene objects and children from their JSON form, and the component registry.
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -590,6 +592,87 @@ TEST_F(ObjectFilesTest, InitRegistersTheTypesAndReadsTheArchetypeFile)
     manager.Shutdown();
     EXPECT_TRUE(GameObjectManager::archetypes.empty());
     EXPECT_TRUE(GameObjectManager::componentLoaders.empty());
+}
+
+TEST_F(ObjectFilesTest, ErrorsInTheArchetypeFileNameTheFileTheObjectAndTheMember)
+{
+    struct Case
+    {
+        const char* what;
+        const char* file; // the cached document
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a position that is not an array", R"({"Archetypes": {"Archetype0": {"Name": "A", "Pos": 3}}})",
+         "Pos in object Archetype0 is not actually a glm::vec"},
+        {"a position beyond the float range",
+         R"({"Archetypes": {"Archetype0": {"Name": "A", "Pos": [1e39, 0]}}})",
+         "Pos in object Archetype0 is not actually a glm::vec"},
+        {"a scale far beyond it",
+         R"({"Archetypes": {"Archetype0": {"Name": "A", "Pos": [0, 0],
+             "Components": {"Transform": {"Scale": [1, -1e308]}}}}})",
+         "Scale in object Transform is not actually a glm::vec"},
+        {"a member of the wrong type",
+         R"({"Archetypes": {"Archetype0": {"Name": "A", "Pos": [0, 0],
+             "Components": {"Marker": {"Value": "x"}}}}})",
+         "Value in object Marker is not actually a int"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Serialization().Shutdown(); // forgets the cached documents
+        ASSERT_NE(Serialization::ParseDocument("..\\Resources\\Data\\Archetypes.json", c.file), nullptr);
+        GameObjectManager::componentLoaders.clear();
+        GameObjectManager::componentNames.clear();
+        GameObjectManager::componentFactories.clear();
+        GameObjectManager::RegisterComponent<Marker>();
+        GameObjectManager manager;
+        const std::string error = ErrorOf<std::runtime_error>([&] { manager.Init(); });
+        EXPECT_NE(error.find("..\\Resources\\Data\\Archetypes.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        manager.Shutdown();
+    }
+    Serialization().Shutdown();
+}
+
+TEST_F(ObjectFilesTest, GuiArchetypesReadBeforeTheCamerasHoldNoNaNAndConvertWhenCloned)
+{
+    // At start-up no camera has a height yet: the matrices between world and GUI space are not finite.
+    const glm::mat4 savedToGui = WorldToGuiMatrix;
+    const glm::mat4 savedToWorld = GuiToWorldMatrix;
+    WorldToGuiMatrix = glm::mat4(std::numeric_limits<float>::infinity());
+    GuiToWorldMatrix = glm::mat4(std::numeric_limits<float>::quiet_NaN());
+    ReadArchetypes(R"({"Archetypes": {
+        "Archetype0": {"Name": "NoScale", "Pos": [0, 0], "Components": {"Transform": {"Is Gui Object": true}}},
+        "Archetype1": {"Name": "Scaled", "Pos": [0, 0],
+                       "Components": {"Transform": {"Is Gui Object": true, "Scale": [0.25, 0.5]}}},
+        "Archetype2": {"Name": "BackAgain", "Pos": [0, 0],
+                       "Components": {"Transform": {"Is Gui Object": false}}}}})");
+    for (const char* name : {"NoScale", "Scaled", "BackAgain"})
+    {
+        SCOPED_TRACE(name);
+        const Transform* transform = GameObjectManager::GetArchetype(name)->GetComponent<Transform>();
+        ASSERT_NE(transform, nullptr);
+        for (float v : {transform->offset.x, transform->offset.y, transform->scale.x, transform->scale.y})
+            EXPECT_TRUE(std::isfinite(v)) << v;
+    }
+
+    // The scene's cameras are set up: a clone converts what its archetype could not.
+    WorldToGuiMatrix = glm::mat4(1.0f);
+    WorldToGuiMatrix[0][0] = 1.0f / 1920.0f;
+    WorldToGuiMatrix[1][1] = 1.0f / 1080.0f;
+    GuiToWorldMatrix = glm::inverse(WorldToGuiMatrix);
+    const auto scaleOfClone = [](const char* name)
+    {
+        std::unique_ptr<GameObject> clone(
+            GameObjectManager::GetArchetype(name)->CloneAs(ObjectState::Active));
+        return clone->GetComponent<Transform>()->scale;
+    };
+    EXPECT_EQ(scaleOfClone("NoScale"), glm::vec2(1.0f / 1920.0f, 1.0f / 1080.0f)); // (1, 1) world units
+    EXPECT_EQ(scaleOfClone("Scaled"), glm::vec2(0.25f, 0.5f)); // read in GUI units already
+    EXPECT_EQ(scaleOfClone("BackAgain"), glm::vec2(1.0f, 1.0f));
+    WorldToGuiMatrix = savedToGui;
+    GuiToWorldMatrix = savedToWorld;
 }
 
 // -- Member lists -------------------------------------------------------------------------------

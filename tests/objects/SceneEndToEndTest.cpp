@@ -1,5 +1,6 @@
 // The game binary as a player starts it: on a display of its own it opens at the logo scene, the logo
-// shows over the scene's window colour, and Shift+Esc ends it with status 0.
+// shows over the scene's window colour, and Shift+Esc ends it with status 0; a fatal error ends it
+// with status 1 and a message. Neither leaves a leak behind.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -38,11 +39,14 @@ constexpr int kHeight = 1080;
 // Starts `argv` with DISPLAY set to `display` (and the variables of `environment`), its standard output
 // dropped and its standard error written to `errors`; the child's id, or -1.
 pid_t Spawn(const std::vector<std::string>& argv, const std::string& display, const fs::path& errors,
-            const std::vector<std::pair<std::string, std::string>>& environment = {})
+            const std::vector<std::pair<std::string, std::string>>& environment = {},
+            const fs::path& folder = {})
 {
     const pid_t child = fork();
     if (child == 0)
     {
+        if (!folder.empty() && chdir(folder.c_str()) != 0)
+            _exit(126);
         setenv("DISPLAY", display.c_str(), 1);
         for (const auto& [name, value] : environment)
             setenv(name.c_str(), value.c_str(), 1);
@@ -90,6 +94,18 @@ std::optional<int> WaitFor(pid_t child, std::chrono::seconds wait)
         std::this_thread::sleep_for(50ms);
     } while (Clock::now() < until);
     return std::nullopt;
+}
+
+// The variables under which the game runs in these tests. A sanitized build checks the game's own
+// leaks at its exit, normal or fatal, with the system's libraries kept loaded so that the suppressions
+// can still name their frames.
+std::vector<std::pair<std::string, std::string>> GameEnvironment()
+{
+    if (!OSSIVANE_SANITIZED)
+        return {};
+    return {{"LD_PRELOAD", OSSIVANE_KEEP_LOADED},
+            {"ASAN_OPTIONS", "verify_asan_link_order=0"},
+            {"LSAN_OPTIONS", std::string("suppressions=") + OSSIVANE_LSAN_SUPPRESSIONS}};
 }
 
 struct Rgb
@@ -233,9 +249,7 @@ TEST_F(SceneEndToEndTest, StartsAtTheLogoAndShiftEscapeEndsIt)
     ASSERT_GT(server, 0) << "no X server could be started for the game";
     const fs::path binary = fs::current_path() / "ossivane";
     ASSERT_TRUE(fs::exists(binary)) << binary << " is missing: build the game first";
-    // A sanitized build checks its leaks in its own tests: here the driver, which the game unloads on
-    // exit, would leave leftovers that the suppressions can no longer name.
-    game = Spawn({binary.string()}, display, scratch / "game.txt", {{"LSAN_OPTIONS", "detect_leaks=0"}});
+    game = Spawn({binary.string()}, display, scratch / "game.txt", GameEnvironment());
     ASSERT_GT(game, 0);
 
     // Its window, once it is mapped.
@@ -279,6 +293,65 @@ TEST_F(SceneEndToEndTest, StartsAtTheLogoAndShiftEscapeEndsIt)
     ASSERT_TRUE(status.has_value()) << "Shift+Esc did not end the game";
     game = -1;
     EXPECT_EQ(*status, 0) << Errors();
+    EXPECT_EQ(Errors().find("LeakSanitizer"), std::string::npos) << Errors();
+}
+
+// The game on a copy of the run-time tree with one file replaced: it must end with status 1, say why
+// naming the file, and (in a sanitized build) leave nothing behind, however far it had got.
+TEST_F(SceneEndToEndTest, AFatalErrorEndsTheGameCleanlyAndSaysWhy)
+{
+    ASSERT_GT(server, 0) << "no X server could be started for the game";
+    const fs::path binary = fs::current_path() / "ossivane";
+    ASSERT_TRUE(fs::exists(binary)) << binary << " is missing: build the game first";
+    const fs::path resources = fs::canonical(fs::current_path() / ".." / "Resources");
+    const fs::path shaders = fs::canonical(fs::current_path() / ".." / "lib");
+
+    struct Case
+    {
+        const char* what;
+        const char* file; // under Resources/Data/SceneData
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        // At start-up, with the window, sound and most systems started.
+        {"a scene list without the first scene", "SceneList.json", R"({"SceneList": ["MainMenu"]})",
+         "does not list the first scene \"Logos_Scene\""},
+        // In the first frame, from inside the main loop.
+        {"a broken first scene", "Logos_Scene.json", R"({"Logos_Scene": {"GameObjects": 3}})",
+         "Logos_Scene.json"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // A tree of links to the real one, but for the replaced file.
+        const fs::path tree = scratch / "tree";
+        fs::remove_all(tree);
+        fs::create_directories(tree / "Resources" / "Data" / "SceneData");
+        fs::create_directories(tree / "run");
+        fs::create_directory_symlink(shaders, tree / "lib");
+        fs::create_directory_symlink(resources / "Assets", tree / "Resources" / "Assets");
+        for (const auto& entry : fs::directory_iterator(resources / "Data"))
+            if (entry.path().filename() != "SceneData")
+                fs::create_symlink(entry.path(), tree / "Resources" / "Data" / entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(resources / "Data" / "SceneData"))
+            if (entry.path().filename() != c.file)
+                fs::create_symlink(entry.path(),
+                                   tree / "Resources" / "Data" / "SceneData" / entry.path().filename());
+        std::ofstream(tree / "Resources" / "Data" / "SceneData" / c.file) << c.text;
+
+        game = Spawn({binary.string()}, display, scratch / "game.txt", GameEnvironment(), tree / "run");
+        ASSERT_GT(game, 0);
+        const std::optional<int> status = WaitFor(game, 120s);
+        ASSERT_TRUE(status.has_value()) << "the game did not end:\n" << Errors();
+        game = -1;
+        const std::string said = Errors();
+        EXPECT_EQ(*status, 1) << said;
+        EXPECT_NE(said.find("Ossivane: fatal error: "), std::string::npos) << said;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_EQ(said.find("LeakSanitizer"), std::string::npos) << said;
+        EXPECT_EQ(said.find("error while shutting down"), std::string::npos) << said;
+    }
 }
 
 namespace

@@ -1,5 +1,9 @@
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -129,4 +133,37 @@ TEST_F(FilePathTest, AtomicWriteFailuresAreReportedAndLeaveNoTemporaryFile)
     EXPECT_TRUE(fs::is_directory(root / "busy/inside"));
     for (const auto& entry : fs::directory_iterator(root))
         EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+}
+
+TEST_F(FilePathTest, AtomicWriteRemovesWhatInterruptedSavesOfTheSameFileLeftBehind)
+{
+    const fs::path folder = root / "Resources/Data";
+    const std::string file = (folder / "Settings.json").string();
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    const auto place = [&](const std::string& name, bool old)
+    {
+        std::ofstream(folder / name) << "left";
+        if (old)
+            fs::last_write_time(folder / name, longAgo);
+    };
+    place(".Settings.json.a1B2c3", true); // an interrupted save of this file: removed
+    place(".Settings.json.Zz9yX8", true);
+    place(".Settings.json.q1w2e3", false); // a save in progress right now: kept
+    place(".Settings.json.abc", true);     // not the temporary pattern
+    place(".Settings.json.a1-2c3", true);
+    place("Settings.json.a1B2c3", true);
+    place(".Other.json.a1B2c3", true);                      // another file's
+    fs::create_directory(folder / ".Settings.json.d4E5f6"); // a folder, not a file of ours
+    fs::last_write_time(folder / ".Settings.json.d4E5f6", longAgo);
+
+    ASSERT_TRUE(WriteFileAtomically(file, "{}"));
+
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left,
+              (std::vector<std::string>{".Other.json.a1B2c3", ".Settings.json.a1-2c3", ".Settings.json.abc",
+                                        ".Settings.json.d4E5f6", ".Settings.json.q1w2e3", "SceneData",
+                                        "Settings.json", "Settings.json.a1B2c3"}));
 }

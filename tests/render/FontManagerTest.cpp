@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -134,6 +135,18 @@ TEST_F(FontManagerTest, AFileThatIsNotAFontLeavesAnEmptyUsableFont)
     testing::internal::CaptureStderr();
     FontManager().Init();
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Velmora-Regular.ttf"), std::string::npos);
+    ASSERT_TRUE(FontManager::fonts.contains("Velmora"));
+    EXPECT_TRUE(Textures(GameFont()).empty());
+}
+
+TEST_F(FontManagerTest, AFolderInPlaceOfTheFontFileIsNamedAndLeavesAnEmptyUsableFont)
+{
+    std::filesystem::create_directories(FontsFolder() / "Velmora-Regular.ttf");
+    testing::internal::CaptureStderr();
+    FontManager().Init();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("..\\Resources\\Assets\\Fonts\\Velmora-Regular.ttf"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("it is a folder, not a file"), std::string::npos) << errors;
     ASSERT_TRUE(FontManager::fonts.contains("Velmora"));
     EXPECT_TRUE(Textures(GameFont()).empty());
 }

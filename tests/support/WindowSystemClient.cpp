@@ -32,6 +32,7 @@ struct Xlib
     decltype(&XChangeProperty) changeProperty;
     decltype(&XDefaultRootWindow) defaultRootWindow;
     decltype(&XWarpPointer) warpPointer;
+    decltype(&XSetSelectionOwner) setSelectionOwner;
 
     static const Xlib& Get()
     {
@@ -63,6 +64,7 @@ private:
         Bind(library, "XInternAtom", xlib.internAtom);
         Bind(library, "XChangeProperty", xlib.changeProperty);
         Bind(library, "XDefaultRootWindow", xlib.defaultRootWindow);
+        Bind(library, "XSetSelectionOwner", xlib.setSelectionOwner);
         Bind(library, "XWarpPointer", xlib.warpPointer);
         return xlib;
     }
@@ -119,6 +121,13 @@ void WindowSystemClient::TapKey(const std::string& keysym, unsigned modifiers)
 {
     SendKey(keysym, true, modifiers);
     SendKey(keysym, false, modifiers);
+}
+
+void WindowSystemClient::ClearClipboard()
+{
+    const Xlib& x = Xlib::Get();
+    x.setSelectionOwner(display, x.internAtom(display, "CLIPBOARD", False), None, CurrentTime);
+    x.sync(display, False);
 }
 
 void WindowSystemClient::RequestClose()

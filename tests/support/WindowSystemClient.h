@@ -47,6 +47,8 @@ public:
     void SendKey(const std::string& keysym, bool press, unsigned modifiers = 0);
     void TapKey(const std::string& keysym, unsigned modifiers = 0);
     void RequestClose();
+    // Leaves the clipboard without an owner, so that it holds no text at all.
+    void ClearClipboard();
     void SetIconic(bool iconic);
     void MovePointer(int x, int y);
     std::string Title() const;

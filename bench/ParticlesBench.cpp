@@ -1,0 +1,278 @@
+// Particles and after-images:
+//   BM_ParticleIntegrate/N   ParticleManager::Integrate over N live particles (none dies)
+//   BM_ParticleCompact/N     Integrate over N particles of which every other one dies in the step
+//   BM_ParticleUpload/N      ParticleManager::Upload of N particles into the instance buffer
+//   BM_ParticleFrame/10000   one whole frame of 10,000 particles of four looks in a 1280 x 720
+//                            window: integrate, upload, the instanced draw and the buffer swap with
+//                            the next frame's clear, without the frame-rate cap
+//   BM_AfterImageFrame/1000  AfterImageManager's Update and Draw of 1,000 snapshots, with the swap
+// Needs a display (tools/with-display.sh provides one) and runs from the build folder.
+
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "BenchWindow.h"
+#include "engine/Events.h"
+#include "objects/ComponentTypeName.h"
+#include "render/AfterImageManager.h"
+#include "render/Camera.h"
+#include "render/CameraSystem.h"
+#include "render/CoordinateSpaces.h"
+#include "render/InstancedMesh.h"
+#include "render/MeshManager.h"
+#include "render/ParticleEmitter.h"
+#include "render/ParticleManager.h"
+#include "render/ShaderManager.h"
+#include "render/SpriteSourceManager.h"
+#include "render/TextureManager.h"
+
+using namespace VLMEngine;
+
+namespace
+{
+
+constexpr int windowWidth = 1280;
+constexpr int windowHeight = 720;
+constexpr int warmUpFrames = 30;
+constexpr int timedFrames = 300;
+constexpr float frameTime = 1.0f / 60.0f;
+
+// The window, the programs, the particle mesh and four particle looks, made once per process.
+struct Stage
+{
+    Stage()
+    {
+        tree.WriteImage("easy.png", 4, 255, 255);
+        for (const char* name : {"a", "b", "c", "d"})
+            tree.WriteImage(std::string(name) + ".png", 32, 200, 120);
+        events.Init();
+        std::streambuf* out = std::cout.rdbuf(nullptr); // the programs' attribute listings
+        meshes.Init();
+        shaders.Init();
+        TextureManager().Init(); // the noise texture; the scratch tree has no alias file
+        TextureManager::aliases = {
+            {"_Default", "easy.png"}, {"a", "a.png"}, {"b", "b.png"}, {"c", "c.png"}, {"d", "d.png"}};
+        TextureManager::RebuildAliasList();
+        sheets.Init();
+        particles.Init();
+        afterImages.Init();
+        std::cout.rdbuf(out);
+
+        for (const char* name : {"a", "b", "c", "d"})
+        {
+            emitters.push_back(std::make_unique<ParticleEmitter>(
+                ComponentTypeName<ParticleEmitter>(), SpriteSourceManager::GetOrCreate(name, 1, 1),
+                ParticleMotionSettings{}, ParticleSpawnSettings{}, ParticleEmissionSettings{},
+                ParticleAppearance{}));
+            emitters.back()->SetLifetimeRange({1.0f, 2.0f});
+            types.push_back(ParticleManager::TypeIndexFor(*emitters.back()));
+        }
+
+        CameraSystem::aspect = Graphics::aspect;
+        CameraSystem::currentCamera->height = static_cast<float>(Graphics::height);
+        CameraSystem::currentCamera->offset = glm::vec2(Graphics::width / 2.0f, Graphics::height / 2.0f);
+        UpdateWindowMatrices();
+        UpdateGuiMatrices();
+        UpdateCameraMatrices();
+    }
+    ~Stage()
+    {
+        emitters.clear();
+        particles.Shutdown();
+        afterImages.Shutdown();
+        sheets.Shutdown();
+        TextureManager().Shutdown();
+        meshes.Shutdown();
+        events.Shutdown();
+    }
+
+    static Stage& Get()
+    {
+        static Stage stage;
+        return stage;
+    }
+
+    Bench::RunTree tree;
+    Bench::Window window{windowWidth, windowHeight, "Ossivane particle benchmark"};
+    Events events;
+    MeshManager meshes;
+    ShaderManager shaders;
+    SpriteSourceManager sheets;
+    ParticleManager particles;
+    AfterImageManager afterImages;
+    std::vector<std::unique_ptr<ParticleEmitter>> emitters;
+    std::vector<int> types;
+};
+
+// N particles spread over the window, drifting and turning, of the four looks in turn; every other
+// one has `shortLife` seconds left, the rest a minute.
+void Fill(int64_t count, float shortLife = 60.0f)
+{
+    const std::vector<int>& types = Stage::Get().types;
+    ParticleManager::instances.resize(static_cast<size_t>(count));
+    ParticleManager::motions.resize(static_cast<size_t>(count));
+    uint32_t seed = 12345;
+    const auto next = [&seed]
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i)
+    {
+        ParticleManager::instances[i] = {{next() * windowWidth, next() * windowHeight},
+                                         {16.0f, 16.0f},
+                                         next() * 6.28f,
+                                         i % 2 == 0 ? shortLife : 60.0f,
+                                         static_cast<float>(types[i % types.size()])};
+        ParticleManager::motions[i] = {
+            {(next() - 0.5f) * 100.0f, (next() - 0.5f) * 100.0f}, {0.0f, -10.0f}, 1.0f};
+    }
+}
+
+template <typename Body>
+void Guarded(benchmark::State& state, Body body)
+{
+    try
+    {
+        Stage::Get();
+        body();
+        if (glGetError() != GL_NO_ERROR)
+            state.SkipWithError("OpenGL reported an error");
+    }
+    catch (const std::exception& error)
+    {
+        state.SkipWithError(error.what());
+    }
+    ParticleManager::Clear();
+}
+
+} // namespace
+
+static void BM_ParticleIntegrate(benchmark::State& state)
+{
+    Guarded(state,
+            [&]
+            {
+                Fill(state.range(0));
+                for (auto _ : state)
+                {
+                    ParticleManager::Integrate(1e-6f);
+                    benchmark::DoNotOptimize(ParticleManager::instances.data());
+                }
+                state.SetItemsProcessed(state.iterations() * state.range(0));
+            });
+}
+BENCHMARK(BM_ParticleIntegrate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+static void BM_ParticleCompact(benchmark::State& state)
+{
+    Guarded(state,
+            [&]
+            {
+                for (auto _ : state)
+                {
+                    state.PauseTiming();
+                    Fill(state.range(0), 0.001f);
+                    state.ResumeTiming();
+                    ParticleManager::Integrate(frameTime);
+                    benchmark::DoNotOptimize(ParticleManager::instances.data());
+                }
+                state.SetItemsProcessed(state.iterations() * state.range(0));
+            });
+}
+BENCHMARK(BM_ParticleCompact)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+static void BM_ParticleUpload(benchmark::State& state)
+{
+    Guarded(state,
+            [&]
+            {
+                Fill(state.range(0));
+                ParticleManager::Upload(); // the buffer grows once, outside the timing
+                glFinish();
+                for (auto _ : state)
+                    ParticleManager::Upload();
+                glFinish();
+                state.SetBytesProcessed(state.iterations() * state.range(0) *
+                                        static_cast<int64_t>(sizeof(ParticleInstance)));
+            });
+}
+BENCHMARK(BM_ParticleUpload)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+static void BM_ParticleFrame(benchmark::State& state)
+{
+    Guarded(state,
+            [&]
+            {
+                Stage& stage = Stage::Get();
+                Fill(state.range(0));
+                const auto frame = [&]
+                {
+                    stage.window.Present();
+                    stage.particles.Update(frameTime);
+                    stage.particles.Draw();
+                };
+                for (int i = 0; i < warmUpFrames; ++i)
+                    frame();
+                glFinish();
+                for (auto _ : state)
+                    frame();
+                glFinish();
+                state.counters["particles"] = static_cast<double>(ParticleManager::instances.size());
+                state.counters["frames_per_second"] =
+                    benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+            });
+}
+BENCHMARK(BM_ParticleFrame)
+    ->Arg(10000)
+    ->Iterations(timedFrames)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+static void BM_AfterImageFrame(benchmark::State& state)
+{
+    Guarded(state,
+            [&]
+            {
+                Stage& stage = Stage::Get();
+                SpriteSource* sheet = SpriteSourceManager::Get("a");
+                for (int64_t i = 0; i < state.range(0); ++i)
+                {
+                    AfterImageSnapshot snapshot;
+                    const glm::vec3 place(static_cast<float>(i % 40) * 32.0f + 16.0f,
+                                          static_cast<float>(i / 40 % 22) * 32.0f + 16.0f, 0.0f);
+                    snapshot.transform = glm::scale(glm::translate(glm::mat4(1.0f), place), glm::vec3(32.0f));
+                    snapshot.meshIndex = MeshManager::quadMesh;
+                    snapshot.drawMode = GL_TRIANGLE_STRIP;
+                    snapshot.indexCount = MeshManager::meshes[MeshManager::quadMesh]->IndexCount();
+                    snapshot.sheet = sheet;
+                    snapshot.lifetime = 1e9f; // none expires during the run
+                    AfterImageManager::snapshots.push_front(snapshot);
+                }
+                const auto frame = [&]
+                {
+                    stage.window.Present();
+                    stage.afterImages.Update(frameTime);
+                    stage.afterImages.Draw();
+                };
+                for (int i = 0; i < warmUpFrames; ++i)
+                    frame();
+                glFinish();
+                for (auto _ : state)
+                    frame();
+                glFinish();
+                state.counters["snapshots"] = static_cast<double>(state.range(0));
+                AfterImageManager::snapshots.clear();
+            });
+}
+BENCHMARK(BM_AfterImageFrame)
+    ->Arg(1000)
+    ->Iterations(timedFrames)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);

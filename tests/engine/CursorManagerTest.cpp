@@ -1,0 +1,112 @@
+// The game's cursor: made from its picture over the window, put back every frame, and the system
+// arrow left in place when the picture cannot be had.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include "engine/CursorManager.h"
+#include "engine/Graphics.h"
+#include "tests/support/EngineHarness.h"
+
+namespace VLMEngine::Testing
+{
+
+namespace
+{
+
+// A working directory with a Resources tree beside it that holds, at most, a cursor picture.
+class ScratchTree
+{
+public:
+    ScratchTree()
+    {
+        previous = std::filesystem::current_path();
+        std::string pattern = (std::filesystem::temp_directory_path() / "ossivane-cursor-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("no scratch folder");
+        root = pattern;
+        std::filesystem::create_directories(root / "Resources" / "Assets" / "Textures");
+        std::filesystem::create_directories(root / "run");
+        std::filesystem::current_path(root / "run");
+    }
+    ~ScratchTree()
+    {
+        std::filesystem::current_path(previous);
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    ScratchTree(const ScratchTree&) = delete;
+    ScratchTree& operator=(const ScratchTree&) = delete;
+
+    std::filesystem::path CursorFile() const
+    {
+        return root / "Resources" / "Assets" / "Textures" / "Cursor_StandIn_001.png";
+    }
+    void WritePicture(int width, int height) const
+    {
+        std::vector<unsigned char> pixels(static_cast<size_t>(width * height * 4), 200);
+        ASSERT_NE(stbi_write_png(CursorFile().c_str(), width, height, 4, pixels.data(), width * 4), 0);
+    }
+
+private:
+    std::filesystem::path root;
+    std::filesystem::path previous;
+};
+
+} // namespace
+
+TEST(CursorManager, TheGamesPictureBecomesTheCursorAndShutdownReleasesIt)
+{
+    EngineHarness engine;
+    CursorManager cursor;
+    cursor.Init();
+    ASSERT_NE(cursor.cursor, nullptr);
+    EXPECT_EQ(cursor.image.width, 33);
+    EXPECT_EQ(cursor.image.height, 51);
+    // The top row comes first: the picture's hot spot, its top-left pixel, is part of the arrow.
+    EXPECT_GT(cursor.image.pixels[3], 0) << "the top-left pixel is clear: the rows were flipped";
+    cursor.Draw();
+    cursor.Shutdown();
+    EXPECT_EQ(cursor.cursor, nullptr);
+    EXPECT_EQ(cursor.image.pixels, nullptr);
+}
+
+TEST(CursorManager, APictureOfAnotherSizeIsUsedAtItsSizeAndNoneLeavesTheArrow)
+{
+    struct Case
+    {
+        const char* name;
+        int width; // 0: no picture
+        int height;
+        bool made;
+    };
+    const Case cases[] = {
+        {"another size", 16, 24, true},
+        {"no picture", 0, 0, false},
+    };
+    EngineHarness engine;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScratchTree tree;
+        if (c.width > 0)
+            tree.WritePicture(c.width, c.height);
+        CursorManager cursor;
+        cursor.Init();
+        EXPECT_EQ(cursor.cursor != nullptr, c.made);
+        if (c.made)
+        {
+            EXPECT_EQ(cursor.image.width, c.width);
+            EXPECT_EQ(cursor.image.height, c.height);
+        }
+        cursor.Draw(); // nothing to put back without a cursor
+        cursor.Shutdown();
+    }
+}
+
+} // namespace VLMEngine::Testing
