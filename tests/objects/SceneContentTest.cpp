@@ -138,6 +138,37 @@ protected:
 
 } // namespace
 
+// The names repeated among the members of every object below `value`, each with where it is.
+void CollectRepeatedKeys(const rapidjson::Value& value, const std::string& where,
+                         std::vector<std::string>& found)
+{
+    if (value.IsObject())
+    {
+        std::set<std::string> seen;
+        for (const auto& member : value.GetObject())
+        {
+            const std::string name = member.name.GetString();
+            if (!seen.insert(name).second)
+                found.push_back(where + "/" + name);
+            CollectRepeatedKeys(member.value, where + "/" + name, found);
+        }
+    }
+    else if (value.IsArray())
+        for (const auto& element : value.GetArray())
+            CollectRepeatedKeys(element, where, found);
+}
+
+TEST_F(SceneContentTest, NoEntryNameIsRepeated)
+{
+    // The readers find an entry by its key, so a second "Object12" (as merged files can end up with)
+    // would never be read.
+    std::vector<std::string> repeated;
+    CollectRepeatedKeys(Parse("..\\Resources\\Data\\Archetypes.json"), "Archetypes.json", repeated);
+    for (const std::string& scene : kScenes)
+        CollectRepeatedKeys(Parse(SceneManager::ScenePath(scene)), scene, repeated);
+    EXPECT_TRUE(repeated.empty()) << ::testing::PrintToString(repeated);
+}
+
 TEST_F(SceneContentTest, TheListHoldsTheGamesScenesStartingWithTheLogo)
 {
     EXPECT_EQ(SceneManager::sceneList, kScenes);
