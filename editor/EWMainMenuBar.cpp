@@ -1,14 +1,226 @@
 #include "editor/EWMainMenuBar.h"
 
+#include <algorithm>
+
 #include <imgui.h>
+
+#include "editor/Editor.h"
+#include "engine/EngineState.h"
+#include "engine/Graphics.h"
+#include "objects/SceneManager.h"
 
 namespace VLMEngine
 {
 
+namespace
+{
+
+const ImVec4 Problem(1.0f, 0.0f, 0.0f, 1.0f);
+
+ImVec2 PopupPosition(int dx)
+{
+    return ImVec2(static_cast<float>(Graphics::width / 2 - dx),
+                  static_cast<float>(Graphics::height / 2 - 50));
+}
+
+void OwnInputWhenFocused()
+{
+    if (ImGui::IsWindowFocused())
+        EngineState::editorOwnsInput = true;
+}
+
+} // namespace
+
+EWMainMenuBar::EWMainMenuBar()
+    : EditorWindow("Main Menu Bar"),
+      memberEdited("ModifiableMember Edited", this, &EWMainMenuBar::OnModifiableMemberEdited),
+      unsavedChanges("Editor Has Unsaved Changes", this, &EWMainMenuBar::OnEditorHasUnsavedChanges),
+      saveEnd("Editor Save End", this, &EWMainMenuBar::OnEditorSaveEnd)
+{
+}
+
 void EWMainMenuBar::Draw()
 {
-    if (ImGui::BeginMainMenuBar())
-        ImGui::EndMainMenuBar();
+    if (!ImGui::BeginMainMenuBar())
+        return;
+
+    if (ImGui::BeginMenu("Game"))
+    {
+        if (ImGui::MenuItem("Quit"))
+            quitPopupOpen = true;
+        ImGui::EndMenu();
+    }
+
+    if (ImGui::BeginMenu("Scenes"))
+    {
+        if (ImGui::MenuItem("Restart Current Scene"))
+            SceneManager::SetScene("Restart");
+        ImGui::Text(" ");
+        // A copy: choosing a scene may not change the list, but the menu must not depend on that.
+        const std::vector<std::string> scenes = SceneManager::sceneList;
+        for (const std::string& scene : scenes)
+            if (ImGui::MenuItem(scene.c_str()))
+                SceneManager::SetScene(scene);
+        ImGui::Text(" ");
+        if (ImGui::MenuItem("Add New Scene") && !unsavedModalOpen)
+            addScenePopupOpen = true;
+        ImGui::EndMenu();
+    }
+
+    if (ImGui::BeginMenu("Windows"))
+    {
+        for (EditorWindow* window : Editor::windows)
+            if (window->title != "Main Menu Bar" && window->title != "Console" &&
+                window->title != "SelectedObject")
+                ImGui::Checkbox(window->title.c_str(), &window->open);
+        ImGui::EndMenu();
+    }
+
+    if (quitPopupOpen)
+        DrawQuitPopup();
+    if (unsavedModalOpen)
+        DrawUnsavedChangesModal();
+    if (addScenePopupOpen)
+        DrawAddScenePopup();
+
+    ImGui::EndMainMenuBar();
+}
+
+void EWMainMenuBar::DrawQuitPopup()
+{
+    ImGui::SetNextWindowPos(PopupPosition(160), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(204.0f, 120.0f), ImGuiCond_Always);
+    if (ImGui::Begin("##Are you sure you want to quit", &quitPopupOpen,
+                     ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse))
+    {
+        ImGui::TextWrapped("Are you sure you want to quit?");
+        ImGui::NewLine();
+        ImGui::Indent(ImGui::GetWindowWidth() * 0.5f - 50.0f);
+        if (ImGui::Button("Quit"))
+            SceneManager::SetScene("Quit");
+        ImGui::SameLine();
+        if (ImGui::Button("Cancel"))
+            quitPopupOpen = false;
+    }
+    ImGui::End();
+}
+
+void EWMainMenuBar::DrawUnsavedChangesModal()
+{
+    ImGui::SetNextWindowPos(PopupPosition(200), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(284.0f, 120.0f), ImGuiCond_Always);
+    if (ImGui::Begin("Unsaved Changes", &unsavedModalOpen,
+                     ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse))
+    {
+        if (!unsavedModalOpen)
+        {
+            // Its close button discards the changes and stays in the scene.
+            EngineState::editorUnsavedChanges = false;
+            pendingScene.clear();
+        }
+        ImGui::TextWrapped("Would you like to save your changes?");
+        ImGui::NewLine();
+        ImGui::Indent(ImGui::GetWindowWidth() * 0.5f - 70.0f);
+        if (ImGui::Button("Save"))
+        {
+            unsavedModalOpen = false;
+            EngineState::editorUnsavedChanges = false;
+            // The tabs save now, before the scene manager's next update switches scenes.
+            SceneManager::SetScene(std::exchange(pendingScene, std::string()));
+            Save();
+        }
+        ImGui::SameLine();
+        if (ImGui::Button("Discard"))
+        {
+            unsavedModalOpen = false;
+            EngineState::editorUnsavedChanges = false;
+            SceneManager::SetScene(std::exchange(pendingScene, std::string()));
+        }
+        ImGui::SameLine();
+        if (ImGui::Button("Cancel"))
+        {
+            unsavedModalOpen = false;
+            pendingScene.clear();
+        }
+    }
+    ImGui::End();
+}
+
+void EWMainMenuBar::DrawAddScenePopup()
+{
+    if (!addSceneNameSet)
+    {
+        SceneManager::newSceneName = "NewScene";
+        addSceneNameSet = true;
+    }
+    ImGui::SetNextWindowPos(PopupPosition(200), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(400.0f, 130.0f), ImGuiCond_Always);
+    if (ImGui::Begin("Add New Scene", &addScenePopupOpen, ImGuiWindowFlags_NoResize))
+    {
+        OwnInputWhenFocused();
+        char buffer[256] = {};
+        SceneManager::newSceneName.copy(buffer, sizeof(buffer) - 1);
+        if (ImGui::InputText("Name##sceneAddNew", buffer, sizeof(buffer)))
+            SceneManager::newSceneName = buffer;
+        if (ImGui::Button("Create"))
+        {
+            const std::string& name = SceneManager::newSceneName;
+            const std::vector<std::string>& scenes = SceneManager::sceneList;
+            sceneExistsShown = std::find(scenes.begin(), scenes.end(), name) != scenes.end();
+            sceneNameInvalidShown = !sceneExistsShown && !IsValidNewSceneName(name);
+            // The scene manager refuses, with its reason on standard error, what cannot be a scene file.
+            if (!sceneExistsShown && !sceneNameInvalidShown)
+            {
+                if (SceneManager::CreateScene())
+                    addScenePopupOpen = false;
+                else
+                    sceneNameInvalidShown = true;
+            }
+        }
+        if (sceneExistsShown)
+            ImGui::TextColored(Problem, "Scene of this name already exists!");
+        if (sceneNameInvalidShown)
+            ImGui::TextColored(Problem, "Scene name is invalid! (Name has spaces, is empty)");
+    }
+    ImGui::End();
+
+    if (!addScenePopupOpen)
+    {
+        SceneManager::newSceneName = "NewScene";
+        sceneExistsShown = false;
+        sceneNameInvalidShown = false;
+    }
+}
+
+bool EWMainMenuBar::IsValidNewSceneName(const std::string& name)
+{
+    return !name.empty() && name.find(' ') == std::string::npos;
+}
+
+void EWMainMenuBar::Save()
+{
+    for (EditorWindow* window : Editor::windows)
+        if (window->title == "Editor")
+        {
+            window->Save();
+            return;
+        }
+}
+
+void EWMainMenuBar::OnModifiableMemberEdited(const EventData&)
+{
+    EngineState::editorUnsavedChanges = true;
+}
+
+void EWMainMenuBar::OnEditorHasUnsavedChanges(const EventData& eventData)
+{
+    unsavedModalOpen = true;
+    pendingScene = *static_cast<const std::string*>(eventData.data);
+}
+
+void EWMainMenuBar::OnEditorSaveEnd(const EventData&)
+{
+    unsavedModalOpen = false;
 }
 
 } // namespace VLMEngine

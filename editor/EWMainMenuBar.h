@@ -1,18 +1,52 @@
 #pragma once
 
+#include <string>
+
 #include "editor/EditorWindow.h"
+#include "engine/EventSubscription.h"
 
 namespace VLMEngine
 {
 
-// The editor's main menu bar along the top of the game window, drawn whenever the editor is shown. Its
-// menus land with the menu bar's own work; until then it is an empty bar.
+// The editor's main menu bar along the top of the game window, drawn whenever the editor is shown: quitting,
+// restarting, switching and adding scenes, and showing or hiding the other editor windows. It also keeps
+// the unsaved mark: every edit sets it, and while it is set a scene change asks first whether to save.
 class EWMainMenuBar : public EditorWindow
 {
 public:
-    EWMainMenuBar() : EditorWindow("Main Menu Bar") {}
+    EWMainMenuBar();
 
     void Draw() override;
+    // Saves the "Editor" window's tabs.
+    void Save() override;
+
+    // "ModifiableMember Edited": the editor holds unsaved changes.
+    void OnModifiableMemberEdited(const EventData& eventData);
+    // "Editor Has Unsaved Changes" (the requested scene's name): asks what to do with the changes.
+    void OnEditorHasUnsavedChanges(const EventData& eventData);
+    // "Editor Save End": the question is answered.
+    void OnEditorSaveEnd(const EventData& eventData);
+
+    // Whether `name` may be given to a new scene: not empty and without a blank; otherwise the scene
+    // manager still refuses names that cannot be a file of the scene folder.
+    static bool IsValidNewSceneName(const std::string& name);
+
+    inline static bool unsavedModalOpen = false;
+    inline static std::string pendingScene;
+    inline static bool quitPopupOpen = false;
+    inline static bool addScenePopupOpen = false;
+    inline static bool sceneExistsShown = false;
+    inline static bool sceneNameInvalidShown = false;
+
+private:
+    void DrawQuitPopup();
+    void DrawUnsavedChangesModal();
+    void DrawAddScenePopup();
+
+    EventSubscription memberEdited;
+    EventSubscription unsavedChanges;
+    EventSubscription saveEnd;
+    bool addSceneNameSet = false;
 };
 
 } // namespace VLMEngine

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "data/RapidJsonConfig.h"
+
+#include <rapidjson/document.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VLMEngine
+{
+
+class GameObject;
+class JsonObject;
+
+// The scene as its author made it: what each object was when the scene was loaded (or when the editor
+// made it), plus the edits made in the editor since. Play changes the live objects (the player runs off,
+// peaches are collected, platforms crumble), and none of that is level data; the scene writer therefore
+// writes each object from its authored form, with only the members the editor changed taken from the
+// live object. Objects that play removed are written as authored; objects the editor removed are not
+// written; objects play made are not known here and are not written.
+//
+// Every recorded edit sets the editor's unsaved mark.
+class AuthoredScene
+{
+public:
+    // What an edit changed; the writer takes exactly that part from the live object.
+    enum class Part
+    {
+        Name,      // "Name"
+        Position,  // "Pos"
+        Member,    // one member of one component under "Components"
+        Component, // a component added or removed: its whole entry and "DeletedComponents"
+        Children,  // "Children", whole
+    };
+
+    // Forgets everything, then takes the authored form of every scene object in store order.
+    static void TakeLoadedScene();
+    // Forgets everything (the scene is going).
+    static void Clear();
+
+    // An object the editor made and stored among the scene objects; its authored form is taken now.
+    static void AddMadeObject(GameObject* object);
+    // An edit of `object` (a scene object; for a child, its topmost parent).
+    static void NoteEdit(const GameObject* object, Part part, const std::string& component = {},
+                         const std::string& member = {});
+    // The editor removed `object`: it will not be written.
+    static void NoteRemoved(const GameObject* object);
+    // `object` is about to be deleted; its authored form stays and is written unless the editor removed it.
+    static void Forget(const GameObject* object);
+
+    // Whether `object` is known (loaded with the scene or made by the editor).
+    static bool Knows(const GameObject* object);
+
+    // Writes "Object1", "Object2", ... into `gameObjects` (which must be empty), one per known object the
+    // editor did not remove, in the order they became known.
+    static void WriteScene(JsonObject& gameObjects);
+
+private:
+    struct Edit
+    {
+        Part part;
+        std::string component;
+        std::string member;
+        bool operator==(const Edit&) const = default;
+    };
+
+    struct Entry
+    {
+        const GameObject* object = nullptr; // null once deleted
+        std::unique_ptr<rapidjson::Document> authored;
+        std::vector<Edit> edits;
+        bool removed = false;
+    };
+
+    static Entry* Find(const GameObject* object);
+    static std::unique_ptr<rapidjson::Document> Written(const GameObject& object);
+    static void Apply(const Entry& entry, rapidjson::Document& result);
+
+    inline static std::vector<Entry> entries;
+};
+
+} // namespace VLMEngine

@@ -1,0 +1,396 @@
+// The scene writer: each object as its difference from its archetype, the whole scene written back into
+// its document, and the scene saved as its author left it rather than as play has left it.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "EditorTestSupport.h"
+#include "editor/ETInspector.h"
+#include "render/CameraViewable.h"
+
+using namespace VLMEngine;
+using namespace EditorTest;
+using VLMEngine::Testing::Document;
+
+namespace
+{
+
+class SceneWriterTest : public EditorStoreTest
+{
+protected:
+    void TearDown() override
+    {
+        SceneManager::currentScene.clear();
+        SceneManager::sceneList = savedSceneList;
+        EditorStoreTest::TearDown();
+    }
+
+    // What WriteObject makes of `object`.
+    static rapidjson::Document Written(GameObject& object)
+    {
+        rapidjson::Document document;
+        document.SetObject();
+        JsonObject target;
+        target.name = "target";
+        target.value = &document;
+        target.document = &document;
+        ETInspector::WriteObject(object, target);
+        return document;
+    }
+
+    // Makes `scene` the current scene, its document holding `objects` as its "GameObjects", and reads them.
+    void LoadScene(const std::string& scene, const std::string& objects)
+    {
+        SceneManager::sceneList = {scene};
+        SceneManager::currentScene = scene;
+        const std::string text =
+            R"({")" + scene + R"(": {"WindowColor": [0, 0, 0], "GameObjects": )" + objects + "}}";
+        std::string error;
+        ASSERT_NE(Serialization::ParseDocument(SceneManager::ScenePath(scene), text, &error), nullptr)
+            << error;
+        ReadScene(R"({"GameObjects": )" + objects + "}");
+        bool restart = false;
+        Events::TriggerEvent("Scene Loaded", restart);
+    }
+
+    static JsonObject SavedObjects(const std::string& scene)
+    {
+        return JsonObject(SceneManager::ScenePath(scene), 0).GetObject(scene).GetObject("GameObjects");
+    }
+
+    // Everything an object holds, whatever its archetype: name, archetype, position, every member of every
+    // component in order, and the children in the same form.
+    static std::string Describe(GameObject& object)
+    {
+        rapidjson::Document document;
+        document.SetObject();
+        JsonObject all;
+        all.name = object.name;
+        all.value = &document;
+        all.document = &document;
+        std::string text = object.name + " from " + (object.archetype ? object.archetype->name : "none") +
+                           " at " + std::to_string(object.position.x) + "," +
+                           std::to_string(object.position.y) + ":";
+        // By type name: the reader builds components in registration order, so a child that its file gave
+        // no Transform gets its parent's copy last, and after one save first. The order is not a member.
+        std::vector<Component*> components = object.components;
+        std::sort(components.begin(), components.end(),
+                  [](const Component* a, const Component* b) { return a->typeName < b->typeName; });
+        for (Component* component : components)
+        {
+            JsonObject entry = all.AddObject(std::string(component->typeName));
+            for (ModifiableMemberInternal* member : component->GetMembers())
+                member->Save(component, entry);
+        }
+        text += Text(document);
+        if (const Transform* transform = object.GetComponent<Transform>())
+            for (GameObject* child : transform->children)
+                text += " [" + Describe(*child) + "]";
+        return text;
+    }
+
+    static std::vector<std::string> DescribeScene()
+    {
+        std::vector<std::string> lines;
+        for (const auto& entry : GameObjectManager::sceneObjects)
+            lines.push_back(Describe(*entry.second));
+        return lines;
+    }
+
+    std::vector<std::string> savedSceneList = SceneManager::sceneList;
+};
+
+} // namespace
+
+TEST_F(SceneWriterTest, WritesAnObjectAsItsDifferenceFromItsArchetype)
+{
+    struct Case
+    {
+        const char* what;
+        const char* archetype; // null: an object of no archetype
+        std::function<void(GameObject&)> change;
+        const char* expected;
+    } cases[] = {
+        {"equal to its archetype", "Lamp", [](GameObject&) {}, R"({"Archetype": "Lamp"})"},
+        {"one changed member", "Lamp", [](GameObject& o) { o.GetComponent<Dial>()->value = 7; },
+         R"({"Archetype": "Lamp", "Components": {"Dial": {"Value": 7}}})"},
+        {"a member changed and changed back", "Lamp",
+         [](GameObject& o)
+         {
+             o.GetComponent<Dial>()->value = 7;
+             o.GetComponent<Dial>()->value = 3;
+         },
+         R"({"Archetype": "Lamp"})"},
+        {"an archetype component removed", "Lamp",
+         [](GameObject& o) { o.RemoveComponent(o.GetComponent<CameraViewable>()); },
+         R"({"Archetype": "Lamp", "DeletedComponents": ["CameraViewable"]})"},
+        {"a fresh component in place of the archetype's", "Lamp",
+         [](GameObject& o)
+         {
+             o.RemoveComponent(o.GetComponent<CameraViewable>());
+             o.AddComponent(new CameraViewable());
+         },
+         R"({"Archetype": "Lamp", "Components": {"CameraViewable": {"ParalaxScale": [0, 0]}}})"},
+        {"a component the archetype lacks", "Post",
+         [](GameObject& o) { o.AddComponent(new CameraViewable()); },
+         R"({"Archetype": "Post", "Components": {"CameraViewable": {"ParalaxScale": [0, 0], "IsCameraFocus": false}}})"},
+        {"renamed", "Lamp", [](GameObject& o) { o.name = "Lamp "; },
+         R"({"Archetype": "Lamp", "Name": "Lamp "})"},
+        {"moved along y only", "Lamp", [](GameObject& o) { o.SetPosition(10.0f, 21.0f); },
+         R"({"Archetype": "Lamp", "Pos": [10, 21]})"},
+        {"with a child made from an archetype", "Lamp",
+         [](GameObject& o)
+         {
+             GameObject* child = FromArchetype("Post", false);
+             child->GetComponent<Dial>()->value = 9;
+             o.GetComponent<Transform>()->AddChild(child);
+         },
+         R"({"Archetype": "Lamp", "Children": {"Child0": {"Archetype": "Post", "Components": {"Dial": {"Value": 9}}}}})"},
+        {"of no archetype", nullptr,
+         [](GameObject& o)
+         {
+             o.name = "Bare";
+             o.SetPosition(1.0f, 2.0f);
+             o.AddComponent(new Dial());
+         },
+         R"({"Name": "Bare", "Pos": [1, 2], "Components": {"Transform":
+             {"Is Gui Object": false, "Offset": [0, 0], "Scale": [1, 1], "Rotation": 0},
+             "Dial": {"Value": 0, "Label": "", "Ratio": 0}}})"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        GameObject* object = nullptr;
+        if (c.archetype)
+            object = FromArchetype(c.archetype, false);
+        else
+        {
+            object = new GameObject(ObjectState::Active);
+            object->AddComponent(new Transform());
+        }
+        c.change(*object);
+        EXPECT_TRUE(SameJson(Written(*object), c.expected));
+        delete object;
+    }
+}
+
+TEST_F(SceneWriterTest, ASavedSceneReadsBackMemberForMember)
+{
+    const std::string scene = "EditorRoundTrip";
+    ETInspector inspector; // takes the scene's authored form when it is loaded
+    LoadScene(scene, R"({
+        "Object1": {"Archetype": "Lamp", "Name": "Lamp A", "Pos": [-5, 7.5],
+                    "Components": {"Dial": {"Value": 8, "Ratio": 0.25}}},
+        "Object2": {"Archetype": "Post", "DeletedComponents": ["Dial"]},
+        "Object3": {"Name": "Bare", "Pos": [3, 4],
+                    "Components": {"Transform": {"Offset": [3, 4], "Scale": [2, 2]}, "Dial": {"Label": "x"}}},
+        "Object4": {"Archetype": "Lamp", "Name": "Parent",
+                    "Children": {"Child0": {"Archetype": "Post", "Components": {"Dial": {"Value": 5}}},
+                                 "Child1": {"Name": "Leaf", "Pos": [1, 1], "Components": {"Dial": {"Ratio": 2}}}}},
+        "Object5": {"Archetype": "Lamp", "Name": "Lamp A"}
+    })");
+    const std::vector<std::string> loaded = DescribeScene();
+    ASSERT_EQ(loaded.size(), 5u);
+
+    inspector.Save();
+
+    GameObjectManager::ClearObjects(ObjectState::Active);
+    GameObjectManager::ReadObjects(SavedObjects(scene), ObjectState::Active);
+    EXPECT_EQ(DescribeScene(), loaded);
+    // Equal to its archetype but for its name, the last object is written with nothing else.
+    EXPECT_TRUE(SameJson(*SavedObjects(scene).GetObject("Object5").value,
+                         R"({"Archetype": "Lamp", "Name": "Lamp A"})"));
+}
+
+TEST_F(SceneWriterTest, SavesTheSceneAsAuthoredNotAsPlayLeftIt)
+{
+    const std::string scene = "EditorAfterPlay";
+    ETInspector inspector;
+    LoadScene(scene, R"({
+        "Object1": {"Archetype": "Post", "Name": "Hero"},
+        "Object2": {"Archetype": "Post", "Name": "Peach"},
+        "Object3": {"Archetype": "Lamp", "Name": "Edited"},
+        "Object4": {"Archetype": "Lamp", "Name": "EditedThenCrumbled"},
+        "Object5": {"Archetype": "Lamp", "Name": "RemovedInTheEditor"}
+    })");
+    EXPECT_FALSE(EngineState::editorUnsavedChanges);
+    auto find = [](const char* name) { return GameObjectManager::FindObject(name); };
+
+    // Play moves the hero, collects the peach and changes a member of the lamp.
+    find("Hero")->SetPosition(500.0f, 300.0f);
+    find("Edited")->GetComponent<Dial>()->value = 42;
+    // The editor changes another member of that lamp, one of a lamp that play then removes, and removes one.
+    find("Edited")->GetComponent<Dial>()->label = "cold";
+    AuthoredScene::NoteEdit(find("Edited"), AuthoredScene::Part::Member, "Dial", "Label");
+    find("EditedThenCrumbled")->GetComponent<Dial>()->value = 11;
+    AuthoredScene::NoteEdit(find("EditedThenCrumbled"), AuthoredScene::Part::Member, "Dial", "Value");
+    EXPECT_TRUE(EngineState::editorUnsavedChanges);
+    AuthoredScene::NoteRemoved(find("RemovedInTheEditor"));
+    find("RemovedInTheEditor")->alive = false;
+    find("Peach")->alive = false;
+    find("EditedThenCrumbled")->alive = false;
+    GameObjectManager manager;
+    manager.Update(0.0f); // announces and deletes the dead
+    ASSERT_EQ(GameObjectManager::sceneObjects.size(), 2u);
+
+    // An object the editor makes is written too.
+    ETInspector::newObjectArchetype = GameObjectManager::GetArchetype("Post");
+    ETInspector::newObjectName = "Made";
+    ETInspector::CreateObject();
+    ETInspector::newObjectArchetype = nullptr;
+    ETInspector::newObjectName = "NewObject";
+
+    inspector.Save();
+    const JsonObject saved = SavedObjects(scene);
+    EXPECT_TRUE(SameJson(*saved.value, R"({
+        "Object1": {"Archetype": "Post", "Name": "Hero"},
+        "Object2": {"Archetype": "Post", "Name": "Peach"},
+        "Object3": {"Archetype": "Lamp", "Name": "Edited", "Components": {"Dial": {"Label": "cold"}}},
+        "Object4": {"Archetype": "Lamp", "Name": "EditedThenCrumbled", "Components": {"Dial": {"Value": 11}}},
+        "Object5": {"Archetype": "Post", "Name": "Made", "Pos": [640, 360]}
+    })"))
+        << "the made object sits at the screen centre, which the identity matrices leave as it is";
+}
+
+TEST_F(SceneWriterTest, ASceneDocumentWithoutItsSceneIsReportedNotFatal)
+{
+    SceneManager::sceneList = {"EditorBrokenScene"};
+    SceneManager::currentScene = "EditorBrokenScene";
+    ASSERT_NE(Serialization::ParseDocument(SceneManager::ScenePath("EditorBrokenScene"), R"({"Other": {}})"),
+              nullptr);
+    ETInspector inspector;
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(inspector.Save());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("EditorBrokenScene"), std::string::npos);
+}
+
+TEST_F(SceneWriterTest, ASaveReachesTheSceneFileOnDisk)
+{
+    // A run-time tree of its own, so that nothing of the game's data is touched.
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("editor-save-" + std::to_string(::getpid()));
+    fs::create_directories(root / "Resources" / "Data" / "SceneData");
+    fs::create_directories(root / "build");
+    const fs::path previous = fs::current_path();
+    fs::current_path(root / "build");
+    const std::string scene = "EditorOnDisk";
+    {
+        std::ofstream file(root / "Resources" / "Data" / "SceneData" / (scene + ".json"));
+        file << R"({"EditorOnDisk": {"GameObjects": {"Object1": {"Archetype": "Lamp", "Name": "Kept"}}}})";
+    }
+    SceneManager::sceneList = {scene};
+    SceneManager::currentScene = scene;
+    ETInspector inspector;
+    GameObjectManager::ReadObjects(
+        JsonObject(SceneManager::ScenePath(scene), 0).GetObject(scene).GetObject("GameObjects"),
+        ObjectState::Active);
+    bool restart = false;
+    Events::TriggerEvent("Scene Loaded", restart);
+
+    GameObject* kept = GameObjectManager::FindObject("Kept");
+    ASSERT_NE(kept, nullptr);
+    kept->GetComponent<Dial>()->value = 12;
+    AuthoredScene::NoteEdit(kept, AuthoredScene::Part::Member, "Dial", "Value");
+    inspector.Save();
+    Serialization serialization;
+    serialization.Update(0.0f);
+
+    std::ifstream written(root / "Resources" / "Data" / "SceneData" / (scene + ".json"));
+    const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    rapidjson::Document document;
+    document.Parse(text.c_str());
+    fs::current_path(previous);
+    fs::remove_all(root);
+    ASSERT_FALSE(document.HasParseError()) << text;
+    EXPECT_TRUE(SameJson(document, R"({"EditorOnDisk": {"GameObjects": {"Object1":
+        {"Archetype": "Lamp", "Name": "Kept", "Components": {"Dial": {"Value": 12}}}}}})"));
+}
+
+TEST_F(SceneWriterTest, EachKindOfEditIsSavedAndNothingPlayChangedBesideIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(GameObject&)> edit; // also notes the edit, as the editor's widgets do
+        const char* expected;
+    } cases[] = {
+        {"a rename",
+         [](GameObject& o)
+         {
+             o.name = "Renamed";
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Name);
+         },
+         R"({"Archetype": "Lamp", "Name": "Renamed", "Components": {"Dial": {"Value": 8}}})"},
+        {"a move",
+         [](GameObject& o)
+         {
+             o.SetPosition(5.0f, 6.0f);
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Position);
+         },
+         R"({"Archetype": "Lamp", "Name": "Lamp A", "Pos": [5, 6], "Components": {"Dial": {"Value": 8}}})"},
+        {"a member back to the archetype's value",
+         [](GameObject& o)
+         {
+             o.GetComponent<Dial>()->value = 3;
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Member, "Dial", "Value");
+         },
+         R"({"Archetype": "Lamp", "Name": "Lamp A"})"},
+        {"an archetype component removed",
+         [](GameObject& o)
+         {
+             o.RemoveComponent(o.GetComponent<CameraViewable>());
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Component, "CameraViewable");
+         },
+         R"({"Archetype": "Lamp", "Name": "Lamp A", "Components": {"Dial": {"Value": 8}},
+             "DeletedComponents": ["CameraViewable"]})"},
+        {"a component removed and added again",
+         [](GameObject& o)
+         {
+             o.RemoveComponent(o.GetComponent<CameraViewable>());
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Component, "CameraViewable");
+             o.AddComponent(new CameraViewable());
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Component, "CameraViewable");
+         },
+         R"({"Archetype": "Lamp", "Name": "Lamp A",
+             "Components": {"Dial": {"Value": 8}, "CameraViewable": {"ParalaxScale": [0, 0]}}})"},
+        {"a child added",
+         [](GameObject& o)
+         {
+             o.GetComponent<Transform>()->AddChild(FromArchetype("Post", false));
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Children);
+         },
+         R"({"Archetype": "Lamp", "Name": "Lamp A", "Components": {"Dial": {"Value": 8}},
+             "Children": {"Child0": {"Archetype": "Post"}}})"},
+    };
+    ETInspector inspector;
+    int number = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string scene = "EditorEditKind" + std::to_string(++number);
+        LoadScene(
+            scene,
+            R"({"Object1": {"Archetype": "Lamp", "Name": "Lamp A", "Components": {"Dial": {"Value": 8}}}})");
+        GameObject* object = GameObjectManager::FindObject("Lamp A");
+        ASSERT_NE(object, nullptr);
+        // Play moves the lamp and turns its dial; neither is level data.
+        object->SetPosition(-40.0f, 90.0f);
+        object->GetComponent<Dial>()->ratio = 0.9f;
+        c.edit(*object);
+        if (std::string(c.what) != "a move")
+            object->SetPosition(-40.0f, 90.0f);
+
+        inspector.Save();
+        EXPECT_TRUE(SameJson(*SavedObjects(scene).GetObject("Object1").value, c.expected));
+        GameObjectManager::ClearObjects(ObjectState::Active);
+    }
+}
