@@ -5,20 +5,33 @@
 #include "gameplay/Checkpoint.h"
 #include "gameplay/Collectible.h"
 #include "gameplay/Collider.h"
+#include "gameplay/CopyTextFromFile.h"
 #include "gameplay/CreditsCameraMovement.h"
 #include "gameplay/CreditsTextMovement.h"
 #include "gameplay/Crumbling.h"
 #include "gameplay/Deadly.h"
+#include "gameplay/DummyBehavior.h"
+#include "gameplay/GuiButton.h"
+#include "gameplay/GuiSlider.h"
 #include "gameplay/InkSplotch.h"
 #include "gameplay/InkWave.h"
+#include "gameplay/LogoFadeBehavior.h"
+#include "gameplay/LogoSceneBehavior.h"
+#include "gameplay/MenuController.h"
 #include "gameplay/MovingPathBehavior.h"
+#include "gameplay/PeachCounter.h"
 #include "gameplay/Player.h"
 #include "gameplay/PlayerAnimate.h"
 #include "gameplay/RotateCollisionReactor.h"
 #include "gameplay/ScaleCollisionReactor.h"
 #include "gameplay/SceneController.h"
+#include "gameplay/SceneSwapButton.h"
 #include "gameplay/Solid.h"
+#include "gameplay/SoundSlider.h"
+#include "gameplay/ToggleEnableOnTrigger.h"
 #include "gameplay/TranslateCollisionReactor.h"
+#include "gameplay/TriggerActive.h"
+#include "gameplay/TriggerButton.h"
 #include "gameplay/TriggerMovement.h"
 #include "gameplay/WinOnTouch.h"
 #include "objects/Transform.h"
@@ -58,28 +71,28 @@ void GameObjectManager::RegisterComponentTypes()
     RegisterComponent<Solid>();
     RegisterComponent<BounceUp>();
     RegisterComponent<Collectible>();
-    // RegisterComponent<CopyTextFromFile>();
+    RegisterComponent<CopyTextFromFile>();
     RegisterComponent<Player>();
     RegisterComponent<Deadly>();
     RegisterComponent<CaveTransitionOnTouch>();
     RegisterComponent<WinOnTouch>();
     RegisterComponent<Checkpoint>();
     RegisterComponent<InkWave>();
-    // RegisterComponent<GuiButton>();
+    RegisterComponent<GuiButton>();
     RegisterComponent<Crumbling>();
     RegisterComponent<Animator>();
     RegisterComponent<PlayerAnimate>();
     RegisterComponent<PoofAnimate>();
     RegisterComponent<SleepAnimate>();
     RegisterComponent<InkSplotch>();
-    // RegisterComponent<GuiSlider>();
-    // RegisterComponent<SoundSlider>();
+    RegisterComponent<GuiSlider>();
+    RegisterComponent<SoundSlider>();
     RegisterComponent<SceneController>();
-    // RegisterComponent<SceneSwapButton>();
-    // RegisterComponent<TriggerButton>();
-    // RegisterComponent<ToggleEnableOnTrigger>();
+    RegisterComponent<SceneSwapButton>();
+    RegisterComponent<TriggerButton>();
+    RegisterComponent<ToggleEnableOnTrigger>();
     RegisterComponent<TriggerMovement>();
-    // RegisterComponent<MenuController>();
+    RegisterComponent<MenuController>();
     RegisterComponent<TranslateCollisionReactor>();
     RegisterComponent<RotateCollisionReactor>();
     RegisterComponent<ScaleCollisionReactor>();
@@ -88,11 +101,11 @@ void GameObjectManager::RegisterComponentTypes()
     RegisterComponent<OnEventEmitter>();
     RegisterComponent<CollisionEmitter>();
     RegisterComponent<CollisionEmitterTwo>();
-    // RegisterComponent<LogoFadeBehavior>();
-    // RegisterComponent<LogoSceneBehavior>();
-    // RegisterComponent<PeachCounter>();
-    // RegisterComponent<DummyBehavior>();
-    // RegisterComponent<TriggerActive>();
+    RegisterComponent<LogoFadeBehavior>();
+    RegisterComponent<LogoSceneBehavior>();
+    RegisterComponent<PeachCounter>();
+    RegisterComponent<DummyBehavior>();
+    RegisterComponent<TriggerActive>();
 }
 
 } // namespace VLMEngine

@@ -24,6 +24,8 @@
 #include "engine/EngineState.h"
 #include "engine/FramerateController.h"
 #include "engine/Trace.h"
+#include "gameplay/PeachCounter.h"
+#include "gameplay/TriggerMovement.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "platform/FilePath.h"
@@ -33,6 +35,7 @@
 #include "render/CoordinateSpaces.h"
 #include "render/GlContext.h"
 #include "render/RenderManager.h"
+#include "render/Text.h"
 
 namespace VLMEngine
 {
@@ -342,8 +345,44 @@ void SceneManager::OnSceneChanging(const EventData& eventData)
     GameObject* counter = persistentObjects[0];
     if (nextScene == currentScene || counter == nullptr)
         return;
-    // The counter's slide and its count for the scene to come join here with the counter's own
-    // components (its movement trigger and its count).
+    const TriggerMovement* slide = counter->GetComponent<TriggerMovement>();
+    if (slide == nullptr)
+        return;
+    PeachCounter* count = counter->GetComponent<PeachCounter>();
+    // The counter's slide starts or reverses on the event its movement answers.
+    const auto startSlide = [slide]
+    {
+        int nothing = 0;
+        Events::TriggerEvent(slide->GetEventToRespondTo(), nothing);
+    };
+
+    if (nextScene == "Credits" && slide->GetIsInTheOutPosition())
+        startSlide();
+    if (nextScene == "Restart")
+    {
+        // The peaches of the level that starts again leave the total.
+        if (count != nullptr)
+            count->ResetCount();
+        return;
+    }
+    if (nextScene == "MainMenu" || nextScene == "Logos_Scene")
+    {
+        // A new game: nothing collected yet, and the counter slides back in.
+        PeachCounter::total = 0;
+        if (count != nullptr)
+            count->ownCount = 0;
+        if (Text* text = counter->GetComponent<Text>())
+            text->content = "x0";
+        if (slide->GetIsInTheOutPosition())
+            startSlide();
+        return;
+    }
+    // Every other scene, the credits included: the total keeps the level just left, and the counter
+    // slides out when it is in.
+    if (count != nullptr)
+        count->ownCount = 0;
+    if (!slide->GetIsInTheOutPosition())
+        startSlide();
 }
 
 } // namespace VLMEngine

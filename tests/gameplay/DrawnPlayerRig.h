@@ -6,10 +6,7 @@
 #include <memory>
 
 #include "PlayerRig.h"
-#include "render/MeshManager.h"
-#include "render/ShaderManager.h"
-#include "render/SpriteSourceManager.h"
-#include "render/TextureManager.h"
+#include "SpriteResources.h"
 #include "tests/support/EngineHarness.h"
 
 namespace GameplayTest
@@ -22,11 +19,7 @@ protected:
     // stored sprites hold them.
     void SetUp() override
     {
-        engine = std::make_unique<Testing::EngineHarness>();
-        engine->Add(std::make_unique<MeshManager>());
-        engine->Add(std::make_unique<ShaderManager>());
-        engine->Add(std::make_unique<TextureManager>());
-        engine->Add(std::make_unique<SpriteSourceManager>());
+        engine = StartSpriteResources();
         PlayerRig::SetUp();
     }
     void TearDown() override

@@ -197,6 +197,77 @@ TEST_F(ObjectFilesTest, TheRegistryListsEveryTypeButTransformForTheEditor)
     EXPECT_EQ(made->GetOwner(), nullptr);
 }
 
+TEST_F(ObjectFilesTest, TheRegistryHoldsItsTypesInTheTablesOrder)
+{
+    // The whole table of the game's component types. Types still to come are absent, but those
+    // registered keep their places relative to each other, and the menus' types are all there.
+    const std::vector<std::string> table = {"Sprite",
+                                            "Text",
+                                            "Collider",
+                                            "FadeInEffect",
+                                            "CameraViewable",
+                                            "AfterImage",
+                                            "MovingPathBehavior",
+                                            "CreditsCameraMovement",
+                                            "CreditsTextMovement",
+                                            "Solid",
+                                            "BounceUp",
+                                            "Collectible",
+                                            "CopyTextFromFile",
+                                            "Player",
+                                            "Deadly",
+                                            "CaveTransitionOnTouch",
+                                            "WinOnTouch",
+                                            "Checkpoint",
+                                            "InkWave",
+                                            "GuiButton",
+                                            "Crumbling",
+                                            "Animator",
+                                            "PlayerAnimate",
+                                            "PoofAnimate",
+                                            "SleepAnimate",
+                                            "InkSplotch",
+                                            "GuiSlider",
+                                            "SoundSlider",
+                                            "SceneController",
+                                            "SceneSwapButton",
+                                            "TriggerButton",
+                                            "ToggleEnableOnTrigger",
+                                            "TriggerMovement",
+                                            "MenuController",
+                                            "TranslateCollisionReactor",
+                                            "RotateCollisionReactor",
+                                            "ScaleCollisionReactor",
+                                            "PerpetualEmitter",
+                                            "PerpetualEmitterTwo",
+                                            "OnEventEmitter",
+                                            "CollisionEmitter",
+                                            "CollisionEmitterTwo",
+                                            "LogoFadeBehavior",
+                                            "LogoSceneBehavior",
+                                            "PeachCounter",
+                                            "DummyBehavior",
+                                            "TriggerActive"};
+    std::vector<std::string> names = GameObjectManager::componentNames;
+    names.resize(names.size() - 2); // the two test types
+    auto place = table.begin();
+    for (const std::string& name : names)
+    {
+        place = std::find(place, table.end(), name);
+        ASSERT_NE(place, table.end()) << name << " is out of the table's order (or not in it)";
+    }
+    for (const char* menuType :
+         {"CopyTextFromFile", "GuiButton", "GuiSlider", "SoundSlider", "SceneSwapButton", "TriggerButton",
+          "ToggleEnableOnTrigger", "MenuController", "LogoFadeBehavior", "LogoSceneBehavior", "PeachCounter",
+          "DummyBehavior", "TriggerActive"})
+    {
+        EXPECT_EQ(std::count(names.begin(), names.end(), menuType), 1) << menuType;
+        ASSERT_EQ(GameObjectManager::componentFactories.count(menuType), 1u) << menuType;
+        std::unique_ptr<Component> made(GameObjectManager::componentFactories.at(menuType)());
+        EXPECT_EQ(made->typeName, menuType);
+    }
+}
+
 TEST_F(ObjectFilesTest, ComponentsAreReadInRegistrationOrderWhateverTheFileOrder)
 {
     ReadScene(R"({"GameObjects": {"Object1": {"Name": "A", "Components": {

@@ -79,6 +79,34 @@ void CollectTree(GameObject* object, std::vector<GameObject*>& found)
             CollectTree(child, found);
 }
 
+// The top-level object above `object` (itself for a root).
+GameObject* RootOf(GameObject* object)
+{
+    for (;;)
+    {
+        const Transform* transform = object->GetComponent<Transform>();
+        if (transform == nullptr || transform->parent == nullptr)
+            return object;
+        object = transform->parent;
+    }
+}
+
+// The names of the scene's top-level objects that slide in and out on an event (their file gives
+// them a TriggerMovement), whatever the registry holds.
+std::set<std::string> SlidingObjects(const std::string& scene)
+{
+    std::set<std::string> names;
+    const rapidjson::Document file = Parse(SceneManager::ScenePath(scene));
+    for (const auto& entry : file[scene.c_str()]["GameObjects"].GetObject())
+    {
+        const auto components = entry.value.FindMember("Components");
+        if (components != entry.value.MemberEnd() && components->value.HasMember("TriggerMovement") &&
+            entry.value.HasMember("Name"))
+            names.insert(entry.value["Name"].GetString());
+    }
+    return names;
+}
+
 // The systems that read and draw scenes, in the game's order, on the real window.
 class SceneContentTest : public testing::Test
 {
@@ -109,6 +137,37 @@ protected:
 };
 
 } // namespace
+
+// The names repeated among the members of every object below `value`, each with where it is.
+void CollectRepeatedKeys(const rapidjson::Value& value, const std::string& where,
+                         std::vector<std::string>& found)
+{
+    if (value.IsObject())
+    {
+        std::set<std::string> seen;
+        for (const auto& member : value.GetObject())
+        {
+            const std::string name = member.name.GetString();
+            if (!seen.insert(name).second)
+                found.push_back(where + "/" + name);
+            CollectRepeatedKeys(member.value, where + "/" + name, found);
+        }
+    }
+    else if (value.IsArray())
+        for (const auto& element : value.GetArray())
+            CollectRepeatedKeys(element, where, found);
+}
+
+TEST_F(SceneContentTest, NoEntryNameIsRepeated)
+{
+    // The readers find an entry by its key, so a second "Object12" (as merged files can end up with)
+    // would never be read.
+    std::vector<std::string> repeated;
+    CollectRepeatedKeys(Parse("..\\Resources\\Data\\Archetypes.json"), "Archetypes.json", repeated);
+    for (const std::string& scene : kScenes)
+        CollectRepeatedKeys(Parse(SceneManager::ScenePath(scene)), scene, repeated);
+    EXPECT_TRUE(repeated.empty()) << ::testing::PrintToString(repeated);
+}
 
 TEST_F(SceneContentTest, TheListHoldsTheGamesScenesStartingWithTheLogo)
 {
@@ -175,6 +234,7 @@ TEST_F(SceneContentTest, EveryTextIsDrawnAndGuiTextStaysInsideANarrowWindow)
     {
         SceneManager::SetScene(name);
         Frame();
+        const std::set<std::string> sliding = SlidingObjects(name);
         std::vector<GameObject*> objects;
         for (const auto& [layer, object] : GameObjectManager::sceneObjects)
             CollectTree(object, objects);
@@ -194,8 +254,10 @@ TEST_F(SceneContentTest, EveryTextIsDrawnAndGuiTextStaysInsideANarrowWindow)
                 continue;
             // The shadow of GUI text lies a whole window away: it would only cost a draw.
             EXPECT_FALSE(text->shadow);
-            // Rising credits start below the window on purpose.
+            // Rising credits start below the window on purpose, and so do panels that slide in.
             if (object->GetComponentByName("CreditsTextMovement") != nullptr)
+                continue;
+            if (sliding.count(RootOf(object)->name) != 0)
                 continue;
 
             if (transform->dirty)

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -21,6 +22,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "objects/GameObjectManager.h"
 
 namespace fs = std::filesystem;
 
@@ -181,6 +184,52 @@ protected:
         return {screen[at], screen[at + 1], screen[at + 2]};
     }
 
+    // Starts the game and waits for its window; its id, or empty (with the test failed).
+    std::string StartGame()
+    {
+        const fs::path binary = fs::current_path() / "ossivane";
+        if (!fs::exists(binary))
+        {
+            ADD_FAILURE() << binary << " is missing: build the game first";
+            return {};
+        }
+        game = Spawn({binary.string()}, display, scratch / "game.txt", {{"LSAN_OPTIONS", "detect_leaks=0"}});
+        for (auto until = Clock::now() + 60s; game > 0 && Clock::now() < until;
+             std::this_thread::sleep_for(100ms))
+        {
+            if (WaitFor(game, 0s))
+            {
+                ADD_FAILURE() << "the game ended early:\n" << Errors();
+                game = -1;
+                return {};
+            }
+            if (std::optional<std::string> found =
+                    RunOn(display, "xdotool search --onlyvisible --pid " + std::to_string(game)))
+                if (!found->empty())
+                    return found->substr(0, found->find('\n'));
+        }
+        ADD_FAILURE() << "no window appeared:\n" << Errors();
+        return {};
+    }
+
+    // Waits until `holds` is true of the screen; false when `wait` passed first.
+    bool WaitForScreen(const std::function<bool(const std::vector<unsigned char>&)>& holds,
+                       std::chrono::seconds wait = 30s) const
+    {
+        for (auto until = Clock::now() + wait; Clock::now() < until; std::this_thread::sleep_for(100ms))
+        {
+            const std::vector<unsigned char> screen = Screen();
+            if (!screen.empty() && holds(screen))
+                return true;
+        }
+        return false;
+    }
+
+    bool Input(const std::string& window, const std::string& actions) const
+    {
+        return RunOn(display, "xdotool windowfocus --sync " + window + " " + actions).has_value();
+    }
+
     std::string Errors() const
     {
         std::ifstream in(scratch / "game.txt");
@@ -303,4 +352,109 @@ TEST_F(SceneEndToEndTest, AFatalErrorEndsTheGameCleanlyAndSaysWhy)
         EXPECT_EQ(said.find("LeakSanitizer"), std::string::npos) << said;
         EXPECT_EQ(said.find("error while shutting down"), std::string::npos) << said;
     }
+}
+
+namespace
+{
+
+// Whether the game's registry knows a component type, as the game registers them.
+bool Registered(const std::string& type)
+{
+    using VLMEngine::GameObjectManager;
+    const auto loaders = GameObjectManager::componentLoaders;
+    const auto names = GameObjectManager::componentNames;
+    const auto factories = GameObjectManager::componentFactories;
+    GameObjectManager::componentLoaders.clear();
+    GameObjectManager::componentNames.clear();
+    GameObjectManager::componentFactories.clear();
+    GameObjectManager::RegisterComponentTypes();
+    const bool known = GameObjectManager::componentFactories.count(type) != 0;
+    GameObjectManager::componentLoaders = loaders;
+    GameObjectManager::componentNames = names;
+    GameObjectManager::componentFactories = factories;
+    return known;
+}
+
+// How many of the points differ from what `before` showed there.
+int Changed(const std::vector<unsigned char>& before, const std::vector<unsigned char>& now,
+            const std::vector<std::pair<int, int>>& points)
+{
+    int changed = 0;
+    for (const auto& [x, y] : points)
+    {
+        const size_t at = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 3;
+        const Rgb a{before[at], before[at + 1], before[at + 2]};
+        const Rgb b{now[at], now[at + 1], now[at + 2]};
+        changed += Near(a, b, 20) ? 0 : 1;
+    }
+    return changed;
+}
+
+} // namespace
+
+TEST_F(SceneEndToEndTest, RunsFromTheLogoThroughTheMenuIntoTheLevelAndPauses)
+{
+    ASSERT_GT(server, 0) << "no X server could be started for the game";
+    const std::string window = StartGame();
+    ASSERT_FALSE(window.empty());
+
+    // The logo fades in over the logo scene's colour; Enter leaves for the menu, whose sky covers it.
+    const Rgb logoBackground{13, 10, 23};
+    ASSERT_TRUE(WaitForScreen([&](const auto& screen)
+                              { return !Near(Pixel(screen, kWidth / 2, kHeight / 2), logoBackground, 12); }))
+        << "the logo never showed:\n"
+        << Errors();
+    ASSERT_TRUE(Input(window, "key --window " + window + " Return"));
+    ASSERT_TRUE(
+        WaitForScreen([&](const auto& screen) { return !Near(Pixel(screen, 20, 20), logoBackground, 3); }))
+        << "Enter did not lead to the menu:\n"
+        << Errors();
+
+    // A real click on Play (the button at GUI (0, 0.08), 384 x 96 pixels) leads into the level.
+    const std::vector<std::pair<int, int>> play = {
+        {900, 440}, {1020, 440}, {960, 425}, {960, 480}, {850, 460}};
+    ASSERT_TRUE(Input(window, "mousemove --window " + window + " 960 454"));
+    std::this_thread::sleep_for(500ms);
+    const std::vector<unsigned char> menu = Screen();
+    ASSERT_FALSE(menu.empty());
+    ASSERT_TRUE(Input(window, "click --window " + window + " 1"));
+    ASSERT_TRUE(WaitForScreen([&](const auto& screen) { return Changed(menu, screen, play) >= 4; }))
+        << "the click on Play did not leave the menu:\n"
+        << Errors();
+    std::this_thread::sleep_for(1s);
+
+    // Esc pauses and slides the pause panel in; a click on its Resume button slides it away again.
+    const bool panelsSlide = Registered("TriggerMovement");
+    if (panelsSlide)
+    {
+        // Points inside the panel's Resume button (384 x 96 pixels at GUI (0, -0.005)), which is
+        // much lighter than the night behind it; the panel itself is nearly as dark as the sky.
+        const std::vector<std::pair<int, int>> panel = {
+            {820, 530}, {1100, 530}, {960, 565}, {880, 560}, {1040, 520}};
+        const std::vector<unsigned char> level = Screen();
+        ASSERT_FALSE(level.empty());
+        ASSERT_TRUE(Input(window, "key --window " + window + " Escape"));
+        ASSERT_TRUE(
+            WaitForScreen([&](const auto& screen) { return Changed(level, screen, panel) >= 4; }, 10s))
+            << "Esc showed no pause panel:\n"
+            << Errors();
+        std::this_thread::sleep_for(700ms);
+        ASSERT_TRUE(Input(window, "mousemove --window " + window + " 960 545"));
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(Input(window, "click --window " + window + " 1"));
+
+        ASSERT_TRUE(
+            WaitForScreen([&](const auto& screen) { return Changed(level, screen, panel) <= 1; }, 10s))
+            << "Resume did not take the pause panel away:\n"
+            << Errors();
+    }
+
+    ASSERT_TRUE(Input(window, "key --window " + window + " shift+Escape"));
+    const std::optional<int> status = WaitFor(game, 60s);
+    ASSERT_TRUE(status.has_value()) << "Shift+Esc did not end the game";
+    game = -1;
+    EXPECT_EQ(*status, 0) << Errors();
+    if (!panelsSlide)
+        GTEST_SKIP() << "the pause panel slides in with TriggerMovement, which this build does not register: "
+                        "pausing and resuming were not tried";
 }
