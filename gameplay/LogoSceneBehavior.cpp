@@ -32,13 +32,13 @@ LogoSceneBehavior::LogoSceneBehavior()
     : Component(ComponentTypeName<LogoSceneBehavior>()),
       keyPressed("Input: Key pressed", this, &LogoSceneBehavior::OnKeyPressed)
 {
-    Draw();
+    RollForAlternateLogo();
 }
 
 LogoSceneBehavior::LogoSceneBehavior(const LogoSceneBehavior& other)
     : Component(other), keyPressed(other.keyPressed.GetName(), this, &LogoSceneBehavior::OnKeyPressed)
 {
-    Draw();
+    RollForAlternateLogo();
 }
 
 LogoSceneBehavior* LogoSceneBehavior::Clone() const
@@ -51,7 +51,7 @@ bool LogoSceneBehavior::DrawPicksAlternate(double r1, double r2)
     return std::trunc(50.0 * r1) + std::trunc(50.0 * r2) == 2.0;
 }
 
-void LogoSceneBehavior::Draw()
+void LogoSceneBehavior::RollForAlternateLogo()
 {
     const double r1 = RandomUnitDistribution(RandomEngine);
     const double r2 = RandomUnitDistribution(RandomEngine);

@@ -34,8 +34,9 @@ public:
     float totalTime = 0.0f;
 
 private:
-    // Draws the two numbers and shows the alternate logo when they say so.
-    void Draw();
+    // Draws the two numbers and shows the alternate logo when they say so. (Not named Draw: that
+    // would take the place of the render pass's hook.)
+    void RollForAlternateLogo();
 
     EventSubscription keyPressed;
 };
