@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +114,22 @@ struct Rgb
     int r, g, b;
 };
 
+// Whether display `n` belongs to a running X server. A lock file whose process is gone is stale (a
+// server that was killed leaves it and its socket behind), and a new server takes such a number over;
+// a lock that cannot be read counts as taken. A number that turns out taken after all is skipped when
+// its server fails to start.
+bool DisplayInUse(int n)
+{
+    const std::string lockPath = "/tmp/.X" + std::to_string(n) + "-lock";
+    if (!fs::exists(lockPath))
+        return false;
+    std::ifstream lock(lockPath);
+    long pid = 0;
+    if (!(lock >> pid) || pid <= 0)
+        return true;
+    return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
 bool Near(Rgb a, Rgb b, int tolerance)
 {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
@@ -129,8 +146,7 @@ protected:
         scratch = mkdtemp(pattern.data());
         for (int n = 150 + getpid() % 50; n < 400 && server < 0; n += 7)
         {
-            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-                fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+            if (DisplayInUse(n))
                 continue;
             const std::string candidate = ":" + std::to_string(n);
             const pid_t started =
@@ -156,12 +172,22 @@ protected:
     }
     void TearDown() override
     {
-        for (pid_t* child : {&game, &server})
-            if (*child > 0)
+        if (game > 0)
+        {
+            kill(game, SIGKILL);
+            WaitFor(game, 10s);
+        }
+        // The server is asked to stop, so that it takes its lock file and socket with it; a killed
+        // one leaves them behind and its number looks taken to later runs.
+        if (server > 0)
+        {
+            kill(server, SIGTERM);
+            if (!WaitFor(server, 5s))
             {
-                kill(*child, SIGKILL);
-                WaitFor(*child, 10s);
+                kill(server, SIGKILL);
+                WaitFor(server, 10s);
             }
+        }
         std::error_code ignored;
         fs::remove_all(scratch, ignored);
     }
