@@ -81,19 +81,8 @@ protected:
         ImGuiWindow* modal = HeadlessImGui::DrawnWindow("Unsaved Changes");
         if (modal == nullptr)
             return false;
-        const ImGuiID id = ImHashStr(label, 0, modal->ID);
-        for (float y = modal->Pos.y; y < modal->Pos.y + modal->Size.y; y += 3.0f)
-            for (float x = modal->Pos.x; x < modal->Pos.x + modal->Size.x; x += 6.0f)
-            {
-                Frame(ImVec2(x, y));
-                if (GImGui->HoveredId == id)
-                {
-                    Frame(ImVec2(x, y), true);
-                    Frame(ImVec2(x, y), false);
-                    return true;
-                }
-            }
-        return false;
+        return HeadlessImGui::ClickWidget(modal, ImHashStr(label, 0, modal->ID),
+                                          [&](ImVec2 mouse, bool down) { Frame(mouse, down); });
     }
 
     Events events;

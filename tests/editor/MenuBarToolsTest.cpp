@@ -98,19 +98,8 @@ protected:
         ImGuiWindow* window = HeadlessImGui::DrawnWindow(windowName);
         if (window == nullptr)
             return false;
-        const ImGuiID id = ImHashStr(label, 0, window->ID);
-        for (float y = window->Pos.y + 1.0f; y < window->Pos.y + window->Size.y; y += 3.0f)
-            for (float x = window->Pos.x + 1.0f; x < window->Pos.x + window->Size.x; x += 5.0f)
-            {
-                Frame(ImVec2(x, y));
-                if (GImGui->HoveredId == id)
-                {
-                    Frame(ImVec2(x, y), true);
-                    Frame(ImVec2(x, y), false);
-                    return true;
-                }
-            }
-        return false;
+        return HeadlessImGui::ClickWidget(window, ImHashStr(label, 0, window->ID),
+                                          [&](ImVec2 mouse, bool down) { Frame(mouse, down); });
     }
 
     void Type(const std::string& text)
