@@ -43,6 +43,19 @@ constexpr int warmUpFrames = 30;
 constexpr int timedFrames = 300;
 constexpr float frameTime = 1.0f / 60.0f;
 
+// Draws the warm-up frames, then one frame per timed iteration, with the GPU drained before and after the
+// timing so that no frame's work is counted in the wrong place.
+template <typename Frame>
+void TimeFrames(benchmark::State& state, const Frame& frame)
+{
+    for (int i = 0; i < warmUpFrames; ++i)
+        frame();
+    glFinish();
+    for (auto _ : state)
+        frame();
+    glFinish();
+}
+
 // The window, the programs, the particle mesh and four particle looks, made once per process.
 struct Stage
 {
@@ -218,12 +231,7 @@ static void BM_ParticleFrame(benchmark::State& state)
                     stage.particles.Update(frameTime);
                     stage.particles.Draw();
                 };
-                for (int i = 0; i < warmUpFrames; ++i)
-                    frame();
-                glFinish();
-                for (auto _ : state)
-                    frame();
-                glFinish();
+                TimeFrames(state, frame);
                 state.counters["particles"] = static_cast<double>(ParticleManager::instances.size());
                 state.counters["frames_per_second"] =
                     benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -261,12 +269,7 @@ static void BM_AfterImageFrame(benchmark::State& state)
                     stage.afterImages.Update(frameTime);
                     stage.afterImages.Draw();
                 };
-                for (int i = 0; i < warmUpFrames; ++i)
-                    frame();
-                glFinish();
-                for (auto _ : state)
-                    frame();
-                glFinish();
+                TimeFrames(state, frame);
                 state.counters["snapshots"] = static_cast<double>(state.range(0));
                 AfterImageManager::snapshots.clear();
             });

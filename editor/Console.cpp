@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/EditorWidgets.h"
 #include "engine/EngineState.h"
 #include "engine/Graphics.h"
 #include "engine/InputKey.h"
@@ -57,8 +58,7 @@ void Console::Draw()
     ImGui::SetNextWindowPos(ImVec2(0.0f, Top), ImGuiCond_Always, ImVec2(0.0f, 0.0f));
     if (ImGui::Begin("Console", &shown, windowFlags))
     {
-        if (ImGui::IsWindowFocused())
-            EngineState::editorOwnsInput = true;
+        EditorWidgets::OwnInputWhenFocused();
         for (const ConsoleLine& line : lines)
         {
             if (line.level == ConsoleLine::Error)

@@ -8,6 +8,7 @@
 #include "editor/ETInspector.h"
 #include "editor/EWEditor.h"
 #include "editor/EditorPopupFlags.h"
+#include "editor/EditorWidgets.h"
 #include "engine/EngineState.h"
 #include "engine/Events.h"
 #include "engine/Graphics.h"
@@ -21,13 +22,7 @@ namespace VLMEngine
 namespace
 {
 
-const ImVec4 Problem(1.0f, 0.0f, 0.0f, 1.0f);
-
-void OwnInputWhenFocused()
-{
-    if (ImGui::IsWindowFocused())
-        EngineState::editorOwnsInput = true;
-}
+using EditorWidgets::OwnInputWhenFocused;
 
 ImVec2 PopupPosition()
 {
@@ -212,7 +207,7 @@ void ETChildObjects::DrawAddPopup()
             }
         }
         if (nameEmptyShown)
-            ImGui::TextColored(Problem, "%s", nameProblem.c_str());
+            ImGui::TextColored(EditorWidgets::ProblemColour, "%s", nameProblem.c_str());
     }
     ImGui::End();
 

@@ -16,6 +16,7 @@
 #include "editor/ETChildObjects.h"
 #include "editor/EWEditor.h"
 #include "editor/EditorPopupFlags.h"
+#include "editor/EditorWidgets.h"
 #include "editor/StyleColorsGreen.h"
 #include "engine/EngineState.h"
 #include "engine/Events.h"
@@ -34,20 +35,10 @@ namespace VLMEngine
 namespace
 {
 
-constexpr ImGuiWindowFlags ListBlocked = 0xC4200; // NoInputs and an always-shown vertical bar
-constexpr ImGuiWindowFlags ListFree = ImGuiWindowFlags_AlwaysVerticalScrollbar;
 constexpr ImGuiWindowFlags PropertiesBlocked = ImGuiWindowFlags_NoInputs;
 
-const ImVec4 RemoveButton(1.0f, 0.196f, 0.196f, 0.85f);
-const ImVec4 RemoveButtonHovered(1.0f, 0.098f, 0.098f, 0.6f);
-const ImVec4 RemoveButtonActive(1.0f, 0.098f, 0.098f, 1.0f);
-const ImVec4 Problem(1.0f, 0.0f, 0.0f, 1.0f);
-
-void OwnInputWhenFocused()
-{
-    if (ImGui::IsWindowFocused())
-        EngineState::editorOwnsInput = true;
-}
+using EditorWidgets::ComboItem;
+using EditorWidgets::OwnInputWhenFocused;
 
 // Records an edit of `edited` (the scene object itself or one of its children) against `root`.
 void NoteEdit(const GameObject* root, const GameObject* edited, AuthoredScene::Part part,
@@ -59,34 +50,11 @@ void NoteEdit(const GameObject* root, const GameObject* edited, AuthoredScene::P
         AuthoredScene::NoteEdit(root, AuthoredScene::Part::Children);
 }
 
-int GrowText(ImGuiInputTextCallbackData* data)
-{
-    if (data->EventFlag == ImGuiInputTextFlags_CallbackResize)
-    {
-        auto* text = static_cast<std::string*>(data->UserData);
-        text->resize(static_cast<size_t>(data->BufTextLen));
-        data->Buf = text->data();
-    }
-    return 0;
-}
-
 // A text field that holds a text of any length.
 bool EditWholeText(const char* label, std::string& text)
 {
     OwnInputWhenFocused();
-    return ImGui::InputText(label, text.data(), text.capacity() + 1, ImGuiInputTextFlags_CallbackResize,
-                            &GrowText, &text);
-}
-
-// The nth item of a combo box's item list (items each followed by one NUL).
-std::string ComboItem(const std::string& items, int index)
-{
-    size_t start = 0;
-    for (int i = 0; i < index && start < items.size(); ++i)
-        start = items.find('\0', start) + 1;
-    if (start >= items.size())
-        return {};
-    return items.substr(start, items.find('\0', start) - start);
+    return EditorWidgets::EditText(label, text);
 }
 
 } // namespace
@@ -155,7 +123,7 @@ void ETInspector::DrawList()
         objects.push_back(entry.second);
 
     ImGui::BeginGroup();
-    if (ImGui::BeginChild("Level objects", ImVec2(150.0f, height), true, blocked ? ListBlocked : ListFree))
+    if (ImGui::BeginChild("Level objects", ImVec2(150.0f, height), true, EditorWidgets::ListFlags(blocked)))
     {
         OwnInputWhenFocused();
         for (GameObject* object : objects)
@@ -232,7 +200,7 @@ void ETInspector::DrawAddPopup()
             }
         }
         if (!nameProblem.empty())
-            ImGui::TextColored(Problem, "%s", nameProblem.c_str());
+            ImGui::TextColored(EditorWidgets::ProblemColour, "%s", nameProblem.c_str());
     }
     ImGui::End();
 
@@ -285,12 +253,7 @@ bool ETInspector::DrawComponentHeader(Component* component, int& removeCounter, 
     bool pressed = false;
     if (typeName != "Transform")
     {
-        ImGui::SameLine(ImGui::GetWindowWidth() - 30.0f);
-        ImGui::PushStyleColor(ImGuiCol_Button, RemoveButton);
-        ImGui::PushStyleColor(ImGuiCol_ButtonHovered, RemoveButtonHovered);
-        ImGui::PushStyleColor(ImGuiCol_ButtonActive, RemoveButtonActive);
-        pressed = ImGui::Button(("X##" + std::to_string(removeCounter++)).c_str(), ImVec2(18.0f, 18.0f));
-        ImGui::PopStyleColor(3);
+        pressed = EditorWidgets::RemoveButton(removeCounter);
     }
 
     DrawComponentMembers(component, root);

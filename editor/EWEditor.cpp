@@ -8,6 +8,7 @@
 #include "editor/ETInspector.h"
 #include "editor/ETTextureMaps.h"
 #include "editor/EditorPopupFlags.h"
+#include "editor/EditorWidgets.h"
 #include "engine/EngineState.h"
 #include "engine/Events.h"
 #include "engine/FramerateController.h"
@@ -118,17 +119,7 @@ void EWEditor::Draw()
         if (Camera* camera = CameraSystem::GetCamera("Editor"))
             camera->target = EditorCameraObject;
 
-        bool save = false;
-        if (ImGui::BeginMenuBar())
-        {
-            if (ImGui::BeginMenu("File"))
-            {
-                save = ImGui::MenuItem("Save...");
-                ImGui::EndMenu();
-            }
-            ImGui::EndMenuBar();
-        }
-        if (save)
+        if (EditorWidgets::SaveMenuChosen())
         {
             // The scene settings save first, then the tabs.
             void* none = nullptr;

@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include "editor/Editor.h"
+#include "editor/EditorWidgets.h"
 #include "engine/EngineState.h"
 #include "engine/Events.h"
 #include "engine/Graphics.h"
@@ -16,18 +17,12 @@ namespace VLMEngine
 namespace
 {
 
-const ImVec4 Problem(1.0f, 0.0f, 0.0f, 1.0f);
+using EditorWidgets::OwnInputWhenFocused;
 
 ImVec2 PopupPosition(int dx)
 {
     return ImVec2(static_cast<float>(Graphics::width / 2 - dx),
                   static_cast<float>(Graphics::height / 2 - 50));
-}
-
-void OwnInputWhenFocused()
-{
-    if (ImGui::IsWindowFocused())
-        EngineState::editorOwnsInput = true;
 }
 
 } // namespace
@@ -182,9 +177,10 @@ void EWMainMenuBar::DrawAddScenePopup()
             }
         }
         if (sceneExistsShown)
-            ImGui::TextColored(Problem, "Scene of this name already exists!");
+            ImGui::TextColored(EditorWidgets::ProblemColour, "Scene of this name already exists!");
         if (sceneNameInvalidShown)
-            ImGui::TextColored(Problem, "Scene name is invalid! (Name has spaces, is empty)");
+            ImGui::TextColored(EditorWidgets::ProblemColour,
+                               "Scene name is invalid! (Name has spaces, is empty)");
     }
     ImGui::End();
 

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include "editor/EditorWidgets.h"
 #include "engine/EngineState.h"
 
 namespace VLMEngine
@@ -18,8 +19,7 @@ void EWProfile::Draw()
         return;
     if (ImGui::Begin(title.c_str(), &open, 0))
     {
-        if (ImGui::IsWindowFocused())
-            EngineState::editorOwnsInput = true;
+        EditorWidgets::OwnInputWhenFocused();
         ImGui::Checkbox("If this works yay", &checked);
         if (checked)
             ImGui::Text("testtesttest");

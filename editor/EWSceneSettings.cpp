@@ -10,6 +10,7 @@
 #include "data/JsonObject.h"
 #include "data/MemberList.h"
 #include "data/Serialization.h"
+#include "editor/EditorWidgets.h"
 #include "engine/EngineState.h"
 #include "engine/Events.h"
 #include "engine/Graphics.h"
@@ -34,20 +35,9 @@ void EWSceneSettings::Draw()
     ImGui::SetNextWindowSize(size, ImGuiCond_Always);
     if (ImGui::Begin(title.c_str(), &open, ImGuiWindowFlags_MenuBar))
     {
-        if (ImGui::IsWindowFocused())
-            EngineState::editorOwnsInput = true;
+        EditorWidgets::OwnInputWhenFocused();
 
-        bool save = false;
-        if (ImGui::BeginMenuBar())
-        {
-            if (ImGui::BeginMenu("File"))
-            {
-                save = ImGui::MenuItem("Save...");
-                ImGui::EndMenu();
-            }
-            ImGui::EndMenuBar();
-        }
-        if (save)
+        if (EditorWidgets::SaveMenuChosen())
         {
             Save();
             // The "Editor" window's tabs save too.

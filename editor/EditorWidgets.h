@@ -10,13 +10,30 @@
 namespace VLMEngine::EditorWidgets
 {
 
-// What the data tabs of the "Editor" window draw alike.
+// What the editor's windows and the data tabs of the "Editor" window draw alike.
 
 // Sets the editor's hold on the keyboard while the current window is the focused one.
 inline void OwnInputWhenFocused()
 {
     if (ImGui::IsWindowFocused())
         EngineState::editorOwnsInput = true;
+}
+
+// The current window's menu bar with a "File" menu of one "Save..." item: whether the item was chosen
+// this frame.
+inline bool SaveMenuChosen()
+{
+    bool chosen = false;
+    if (ImGui::BeginMenuBar())
+    {
+        if (ImGui::BeginMenu("File"))
+        {
+            chosen = ImGui::MenuItem("Save...");
+            ImGui::EndMenu();
+        }
+        ImGui::EndMenuBar();
+    }
+    return chosen;
 }
 
 // Places the next popup window 200 pixels left of and 50 above the framebuffer's middle, 400 x 130.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/FieldMember.h"
 #include "data/NeoMember.h"
 #include "engine/Events.h"
 #include "gameplay/Player.h"
@@ -30,12 +31,7 @@ void BounceUp::Move(glm::vec2 delta)
 const MemberList& BounceUp::GetMembers()
 {
     static const MemberList list = []
-    {
-        static NeoMember speed(
-            "Bounce speed", +[](const BounceUp& b) { return b.bounceSpeed; },
-            +[](BounceUp& b, float v) { b.bounceSpeed = v; });
-        return MemberList{&speed};
-    }();
+    { return MemberList{FieldMember<&BounceUp::bounceSpeed>("Bounce speed")}; }();
     return list;
 }
 

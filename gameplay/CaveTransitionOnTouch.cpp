@@ -1,5 +1,6 @@
 #include "gameplay/CaveTransitionOnTouch.h"
 
+#include "data/FieldMember.h"
 #include "data/NeoMember.h"
 #include "objects/CaveTransitionRequest.h"
 #include "objects/GameObject.h"
@@ -33,14 +34,9 @@ const MemberList& CaveTransitionOnTouch::GetMembers()
 {
     static const MemberList list = []
     {
-        static NeoMember scene(
-            "Scene to swap to", +[](const CaveTransitionOnTouch& c) { return c.sceneToSwapTo; },
-            +[](CaveTransitionOnTouch& c, std::string v) { c.sceneToSwapTo = std::move(v); });
-        static NeoMember colour(
-            "Color to fade", +[](const CaveTransitionOnTouch& c) { return c.colorToFade; },
-            +[](CaveTransitionOnTouch& c, glm::vec3 v) { c.colorToFade = v; },
-            EditSettings{0.0f, 0.0f, EditFlags::Color});
-        return MemberList{&scene, &colour};
+        return MemberList{FieldMember<&CaveTransitionOnTouch::sceneToSwapTo>("Scene to swap to"),
+                          FieldMember<&CaveTransitionOnTouch::colorToFade>(
+                              "Color to fade", EditSettings{0.0f, 0.0f, EditFlags::Color})};
     }();
     return list;
 }

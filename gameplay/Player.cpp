@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "data/FieldMember.h"
 #include "data/NeoMember.h"
 #include "engine/Events.h"
 #include "engine/Input.h"
@@ -756,68 +757,35 @@ void Player::SetStartingHealth(int32_t value)
     startingHealth = value;
 }
 
-namespace
-{
-// Every float member reads and writes one field of the Player.
-template <float Player::*Field>
-float GetField(const Player& player)
-{
-    return player.*Field;
-}
-template <float Player::*Field>
-void SetField(Player& player, const float& value)
-{
-    player.*Field = value;
-}
-
-glm::vec2 GetWallJumpVelocity(const Player& player)
-{
-    return player.wallJumpVelocity;
-}
-void SetWallJumpVelocity(Player& player, const glm::vec2& value)
-{
-    player.wallJumpVelocity = value;
-}
-
-template <float Player::*Field>
-NeoMember<Player, float, float>* FloatMember(const char* name)
-{
-    static NeoMember<Player, float, float> member(name, &GetField<Field>, &SetField<Field>,
-                                                  EditSettings{5.0f, 0.0f, 0});
-    return &member;
-}
-} // namespace
-
 const MemberList& Player::GetMembers()
 {
     static const MemberList list = []
     {
-        static NeoMember wallJump("Wall Jump: Velocity", &GetWallJumpVelocity, &SetWallJumpVelocity,
-                                  EditSettings{5.0f, 0.0f, 0});
+        const EditSettings tuning{5.0f, 0.0f, 0};
         static NeoMember health("Starting Health", &Player::GetStartingHealth, &Player::SetStartingHealth,
                                 EditSettings{1.0f, 0.0f, 0});
         return MemberList{
-            FloatMember<&Player::damageLaunchSpeed>("Damage: Launch Speed"),
-            FloatMember<&Player::invulnerabilityTime>("Damage: Invulnerability Time"),
-            FloatMember<&Player::fallAcceleration>("Fall: Acceleration"),
-            FloatMember<&Player::fallMaximumSpeed>("Fall: Maximum Speed"),
-            FloatMember<&Player::runAcceleration>("Run: Acceleration"),
-            FloatMember<&Player::runMaximumSpeed>("Run: Maximum Speed"),
-            FloatMember<&Player::jumpSpeed>("Jump: Speed"),
-            FloatMember<&Player::jumpMaximumTime>("Jump: Maximum Time"),
-            FloatMember<&Player::jumpHangTime>("Jump: Hang Time"),
-            FloatMember<&Player::jumpDelayTime>("Jump: Delay Time"),
-            FloatMember<&Player::dashSpeed>("Dash: Speed"),
-            FloatMember<&Player::dashTime>("Dash: Time"),
-            FloatMember<&Player::wallRunSlideSpeed>("Wall Run: Slide Speed"),
-            FloatMember<&Player::wallRunUnstickMinimumSpeed>("Wall Run: Unstick Minimum Speed"),
-            FloatMember<&Player::wallJumpCoyoteTime>("Wall Jump: Coyote Time"),
-            FloatMember<&Player::wallJumpEaseTime>("Wall Jump: Ease Time"),
-            &wallJump,
-            FloatMember<&Player::wallRunMinimumSpeed>("Wall Run: Minimum Speed"),
-            FloatMember<&Player::wallRunMaximumTime>("Wall Run: Maximum Time"),
-            FloatMember<&Player::jumpCoyoteTime>("Jump: Coyote Time"),
-            FloatMember<&Player::jumpApexSpeed>("Jump: Apex Speed"),
+            FieldMember<&Player::damageLaunchSpeed>("Damage: Launch Speed", tuning),
+            FieldMember<&Player::invulnerabilityTime>("Damage: Invulnerability Time", tuning),
+            FieldMember<&Player::fallAcceleration>("Fall: Acceleration", tuning),
+            FieldMember<&Player::fallMaximumSpeed>("Fall: Maximum Speed", tuning),
+            FieldMember<&Player::runAcceleration>("Run: Acceleration", tuning),
+            FieldMember<&Player::runMaximumSpeed>("Run: Maximum Speed", tuning),
+            FieldMember<&Player::jumpSpeed>("Jump: Speed", tuning),
+            FieldMember<&Player::jumpMaximumTime>("Jump: Maximum Time", tuning),
+            FieldMember<&Player::jumpHangTime>("Jump: Hang Time", tuning),
+            FieldMember<&Player::jumpDelayTime>("Jump: Delay Time", tuning),
+            FieldMember<&Player::dashSpeed>("Dash: Speed", tuning),
+            FieldMember<&Player::dashTime>("Dash: Time", tuning),
+            FieldMember<&Player::wallRunSlideSpeed>("Wall Run: Slide Speed", tuning),
+            FieldMember<&Player::wallRunUnstickMinimumSpeed>("Wall Run: Unstick Minimum Speed", tuning),
+            FieldMember<&Player::wallJumpCoyoteTime>("Wall Jump: Coyote Time", tuning),
+            FieldMember<&Player::wallJumpEaseTime>("Wall Jump: Ease Time", tuning),
+            FieldMember<&Player::wallJumpVelocity>("Wall Jump: Velocity", tuning),
+            FieldMember<&Player::wallRunMinimumSpeed>("Wall Run: Minimum Speed", tuning),
+            FieldMember<&Player::wallRunMaximumTime>("Wall Run: Maximum Time", tuning),
+            FieldMember<&Player::jumpCoyoteTime>("Jump: Coyote Time", tuning),
+            FieldMember<&Player::jumpApexSpeed>("Jump: Apex Speed", tuning),
             &health,
         };
     }();

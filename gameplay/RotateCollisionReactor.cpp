@@ -5,6 +5,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
+#include "data/FieldMember.h"
 #include "data/NeoMember.h"
 #include "gameplay/ColliderSegment.h"
 #include "gameplay/CollisionEventData.h"
@@ -96,15 +97,10 @@ const MemberList& RotateCollisionReactor::GetMembers()
     static const MemberList list = []
     {
         const EditSettings drag{0.1f, 0.0f, EditFlags::Drag};
-        static NeoMember velocity(
-            "Rotation velocity multiplier",
-            +[](const RotateCollisionReactor& r) { return r.rotationVelocityMultiplier; },
-            +[](RotateCollisionReactor& r, float v) { r.rotationVelocityMultiplier = v; }, drag);
-        static NeoMember acceleration(
-            "Rotation acceleration multiplier",
-            +[](const RotateCollisionReactor& r) { return r.rotationAccelerationMultiplier; },
-            +[](RotateCollisionReactor& r, float v) { r.rotationAccelerationMultiplier = v; }, drag);
-        return MemberList{&velocity, &acceleration};
+        return MemberList{FieldMember<&RotateCollisionReactor::rotationVelocityMultiplier>(
+                              "Rotation velocity multiplier", drag),
+                          FieldMember<&RotateCollisionReactor::rotationAccelerationMultiplier>(
+                              "Rotation acceleration multiplier", drag)};
     }();
     return list;
 }

@@ -1,5 +1,6 @@
 #include "gameplay/ScaleCollisionReactor.h"
 
+#include "data/FieldMember.h"
 #include "data/NeoMember.h"
 #include "objects/GameObject.h"
 #include "render/Sprite.h"
@@ -81,27 +82,15 @@ void ScaleCollisionReactor::Update(float dt)
 
 const MemberList& ScaleCollisionReactor::GetMembers()
 {
-    static NeoMember fadeTime(
-        "Wobble fade time", +[](const ScaleCollisionReactor& r) { return r.wobbleFadeTime; },
-        +[](ScaleCollisionReactor& r, float v) { r.wobbleFadeTime = v; },
-        EditSettings{0.0f, 0.0f, EditFlags::Drag});
-    static const MemberList list = []
-    {
-        static NeoMember initialRate(
-            "Initial scaling rate", +[](const ScaleCollisionReactor& r) { return r.initialScalingRate; },
-            +[](ScaleCollisionReactor& r, glm::vec2 v) { r.initialScalingRate = v; },
-            EditSettings{3.0f, -3.0f, EditFlags::Slider});
-        static NeoMember strength(
-            "Scale correction strength",
-            +[](const ScaleCollisionReactor& r) { return r.scaleCorrectionStrength; },
-            +[](ScaleCollisionReactor& r, glm::vec2 v) { r.scaleCorrectionStrength = v; },
-            EditSettings{100.0f, 0.0f, EditFlags::Slider});
-        static NeoMember wobble(
-            "Wobble in and out", +[](const ScaleCollisionReactor& r) { return r.wobbleInAndOut; },
-            +[](ScaleCollisionReactor& r, bool v) { r.wobbleInAndOut = v; });
-        return MemberList{&initialRate, &strength, &wobble, &fadeTime};
-    }();
-    fadeTime.visible = wobbleInAndOut;
+    static auto* const fadeTime = FieldMember<&ScaleCollisionReactor::wobbleFadeTime>(
+        "Wobble fade time", EditSettings{0.0f, 0.0f, EditFlags::Drag});
+    static const MemberList list{
+        FieldMember<&ScaleCollisionReactor::initialScalingRate>("Initial scaling rate",
+                                                                EditSettings{3.0f, -3.0f, EditFlags::Slider}),
+        FieldMember<&ScaleCollisionReactor::scaleCorrectionStrength>(
+            "Scale correction strength", EditSettings{100.0f, 0.0f, EditFlags::Slider}),
+        FieldMember<&ScaleCollisionReactor::wobbleInAndOut>("Wobble in and out"), fadeTime};
+    fadeTime->visible = wobbleInAndOut;
     return list;
 }
 

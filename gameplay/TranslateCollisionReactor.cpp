@@ -1,5 +1,6 @@
 #include "gameplay/TranslateCollisionReactor.h"
 
+#include "data/FieldMember.h"
 #include "data/NeoMember.h"
 #include "gameplay/ColliderSegment.h"
 #include "gameplay/CollisionEventData.h"
@@ -57,13 +58,8 @@ const MemberList& TranslateCollisionReactor::GetMembers()
 {
     static const MemberList list = []
     {
-        static NeoMember speed(
-            "Max bounce speed", +[](const TranslateCollisionReactor& r) { return r.maxBounceSpeed; },
-            +[](TranslateCollisionReactor& r, float v) { r.maxBounceSpeed = v; });
-        static NeoMember acceleration(
-            "Bounce acceleration", +[](const TranslateCollisionReactor& r) { return r.bounceAcceleration; },
-            +[](TranslateCollisionReactor& r, float v) { r.bounceAcceleration = v; });
-        return MemberList{&speed, &acceleration};
+        return MemberList{FieldMember<&TranslateCollisionReactor::maxBounceSpeed>("Max bounce speed"),
+                          FieldMember<&TranslateCollisionReactor::bounceAcceleration>("Bounce acceleration")};
     }();
     return list;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/FieldMember.h"
 #include "data/NeoMember.h"
 #include "objects/ComponentTypeName.h"
 #include "objects/GameObject.h"
@@ -73,13 +74,9 @@ const MemberList& AfterImage::GetMembers()
         static NeoMember period(
             "Period", +[](const AfterImage& a) { return a.period; }, &AfterImage::SetPeriod,
             EditSettings{0.1f, 0.0f, 0});
-        static NeoMember lifetime(
-            "Lifetime", +[](const AfterImage& a) { return a.lifetime; },
-            +[](AfterImage& a, float v) { a.lifetime = v; }, EditSettings{0.1f, 0.05f, 0});
-        static NeoMember alpha(
-            "Alpha", +[](const AfterImage& a) { return a.alpha; },
-            +[](AfterImage& a, float v) { a.alpha = v; }, EditSettings{1.0f, 0.0f, EditFlags::Slider});
-        return MemberList{&period, &lifetime, &alpha};
+        return MemberList{
+            &period, FieldMember<&AfterImage::lifetime>("Lifetime", EditSettings{0.1f, 0.05f, 0}),
+            FieldMember<&AfterImage::alpha>("Alpha", EditSettings{1.0f, 0.0f, EditFlags::Slider})};
     }();
     return list;
 }

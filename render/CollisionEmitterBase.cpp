@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/FieldMember.h"
 #include "data/NeoMember.h"
 #include "gameplay/Collider.h"
 #include "gameplay/CollisionEventData.h"
@@ -91,11 +92,10 @@ const MemberList& CollisionEmitterBase::GetMembers()
         static NeoMember right(
             "Emits on right-facing wall collision", +[](const E& e) { return e.sideFlags[0]; },
             +[](E& e, bool v) { e.sideFlags[0] = v; });
-        static NeoMember point(
-            "Emits from the point of collision instead of center", +[](const E& e) { return e.fromPoint; },
-            +[](E& e, bool v) { e.fromPoint = v; });
+        ModifiableMemberInternal* point =
+            FieldMember<&E::fromPoint>("Emits from the point of collision instead of center");
         for (ModifiableMemberInternal* member :
-             std::initializer_list<ModifiableMemberInternal*>{&floor, &ceiling, &left, &right, &point})
+             std::initializer_list<ModifiableMemberInternal*>{&floor, &ceiling, &left, &right, point})
             members.push_back(member);
         return members;
     }();

@@ -65,19 +65,8 @@ protected:
                 window = candidate;
         if (window == nullptr)
             return false;
-        const ImGuiID id = idIn(window);
-        for (float y = window->Pos.y + 1.0f; y < window->Pos.y + window->Size.y; y += 3.0f)
-            for (float x = window->Pos.x + 1.0f; x < window->Pos.x + window->Size.x; x += 6.0f)
-            {
-                Frame(ImVec2(x, y));
-                if (GImGui->HoveredId == id)
-                {
-                    Frame(ImVec2(x, y), true);
-                    Frame(ImVec2(x, y), false);
-                    return true;
-                }
-            }
-        return false;
+        return HeadlessImGui::ClickWidget(window, idIn(window),
+                                          [&](ImVec2 mouse, bool down) { Frame(mouse, down); });
     }
 
     bool ClickLabel(const std::string& part, const std::string& label)

@@ -21,6 +21,7 @@
 #include "objects/GameObjectManager.h"
 #include "objects/Transform.h"
 #include "render/CoordinateSpaces.h"
+#include "tests/support/ColliderObjects.h"
 #include "tests/support/StoreFixture.h"
 
 using namespace VLMEngine;
@@ -58,14 +59,7 @@ protected:
     // A stored object with a rectangle collider of `size` at `position`.
     static GameObject* Box(glm::vec2 position, glm::vec2 size)
     {
-        auto* object = new GameObject(ObjectState::Active);
-        object->AddComponent(new Transform());
-        auto* collider = new Collider();
-        object->AddComponent(collider);
-        collider->size = size;
-        collider->layout = Collider::Rectangle;
-        collider->BuildSegments();
-        object->SetPosition(position);
+        GameObject* object = Testing::MakeBox("", position, size);
         GameObjectManager::AddObject(object);
         return object;
     }

@@ -10,6 +10,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -154,6 +155,37 @@ inline std::string Text(const rapidjson::Value& value)
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     value.Accept(writer);
     return buffer.GetString();
+}
+
+// Everything an object holds, whatever its archetype: name, archetype, position, every member of every
+// component in order, and the children in the same form.
+inline std::string DescribeObject(GameObject& object)
+{
+    rapidjson::Document document;
+    document.SetObject();
+    JsonObject all;
+    all.name = object.name;
+    all.value = &document;
+    all.document = &document;
+    std::string text = object.name + " from " + (object.archetype ? object.archetype->name : "none") +
+                       " at " + std::to_string(object.position.x) + "," + std::to_string(object.position.y) +
+                       ":";
+    // By type name: the reader builds components in registration order, so a child that its file gave
+    // no Transform gets its parent's copy last, and after one save first. The order is not a member.
+    std::vector<Component*> components = object.components;
+    std::sort(components.begin(), components.end(),
+              [](const Component* a, const Component* b) { return a->typeName < b->typeName; });
+    for (Component* component : components)
+    {
+        JsonObject entry = all.AddObject(std::string(component->typeName));
+        for (ModifiableMemberInternal* member : component->GetMembers())
+            member->Save(component, entry);
+    }
+    text += Text(document);
+    if (const Transform* transform = object.GetComponent<Transform>())
+        for (GameObject* child : transform->children)
+            text += " [" + DescribeObject(*child) + "]";
+    return text;
 }
 
 // Whether `actual` is the JSON of `expected` (member order aside; 3 and 3.0 are one number).

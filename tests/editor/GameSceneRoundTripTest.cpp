@@ -13,6 +13,7 @@
 
 #include <rapidjson/document.h>
 
+#include "EditorTestSupport.h"
 #include "data/JsonObject.h"
 #include "data/MemberList.h"
 #include "data/Serialization.h"
@@ -31,6 +32,7 @@
 #include "render/SpriteSourceManager.h"
 #include "render/TextureManager.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/SpriteResources.h"
 
 using namespace VLMEngine;
 
@@ -46,10 +48,7 @@ protected:
     {
         harness = std::make_unique<VLMEngine::Testing::EngineHarness>();
         harness->Add(std::make_unique<FontManager>());
-        harness->Add(std::make_unique<MeshManager>());
-        harness->Add(std::make_unique<ShaderManager>());
-        harness->Add(std::make_unique<TextureManager>());
-        harness->Add(std::make_unique<SpriteSourceManager>());
+        VLMEngine::Testing::AddSpriteResources(*harness);
         harness->Add(std::make_unique<GameObjectManager>());
         harness->Add(std::make_unique<RenderManager>());
         harness->Add(std::make_unique<SceneManager>());
@@ -67,40 +66,11 @@ protected:
         serialization.Shutdown();
     }
 
-    // An object's name, archetype, position, every member of every component (by type name) and its
-    // children, in one text.
-    static std::string Describe(GameObject& object)
-    {
-        rapidjson::Document document;
-        document.SetObject();
-        JsonObject all;
-        all.name = object.name;
-        all.value = &document;
-        all.document = &document;
-        std::vector<Component*> components = object.components;
-        std::sort(components.begin(), components.end(),
-                  [](const Component* a, const Component* b) { return a->typeName < b->typeName; });
-        for (Component* component : components)
-        {
-            JsonObject entry = all.AddObject(std::string(component->typeName));
-            for (ModifiableMemberInternal* member : component->GetMembers())
-                member->Save(component, entry);
-        }
-        std::string text;
-        Serialization::PrintDocument(document, text);
-        text = object.name + " from " + (object.archetype ? object.archetype->name : "none") + " at " +
-               std::to_string(object.position.x) + "," + std::to_string(object.position.y) + " " + text;
-        if (const Transform* transform = object.GetComponent<Transform>())
-            for (GameObject* child : transform->children)
-                text += " [" + Describe(*child) + "]";
-        return text;
-    }
-
     static std::vector<std::string> DescribeScene()
     {
         std::vector<std::string> lines;
         for (const auto& entry : GameObjectManager::sceneObjects)
-            lines.push_back(Describe(*entry.second));
+            lines.push_back(EditorTest::DescribeObject(*entry.second));
         std::sort(lines.begin(), lines.end());
         return lines;
     }

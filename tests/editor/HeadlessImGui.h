@@ -75,6 +75,27 @@ public:
         return window && window->Active ? window : nullptr;
     }
 
+    // Clicks the widget of id `id` in `window`, found by moving the mouse over the window (a frame drawn by
+    // `frame` at each point, with the left button up or down) until the widget reports the hover. False when
+    // no point of the window hovers it, or when the window is null.
+    static bool ClickWidget(ImGuiWindow* window, ImGuiID id, const std::function<void(ImVec2, bool)>& frame)
+    {
+        if (window == nullptr)
+            return false;
+        for (float y = window->Pos.y + 1.0f; y < window->Pos.y + window->Size.y; y += 3.0f)
+            for (float x = window->Pos.x + 1.0f; x < window->Pos.x + window->Size.x; x += 5.0f)
+            {
+                frame(ImVec2(x, y), false);
+                if (GImGui->HoveredId == id)
+                {
+                    frame(ImVec2(x, y), true);
+                    frame(ImVec2(x, y), false);
+                    return true;
+                }
+            }
+        return false;
+    }
+
     void Press(int key) { IO().KeysDown[key] = true; }
     void Release(int key) { IO().KeysDown[key] = false; }
 

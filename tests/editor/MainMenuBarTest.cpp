@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "HeadlessImGui.h"
+#include "MenuBarFixture.h"
 #include "editor/EWMainMenuBar.h"
 #include "editor/Editor.h"
 #include "engine/EngineState.h"
@@ -22,58 +23,9 @@ using VLMEngine::Testing::EventCounter;
 namespace
 {
 
-// Stands for the "Editor" window: counts its saves.
-class SavingWindow : public EditorWindow
-{
-public:
-    SavingWindow() : EditorWindow("Editor") {}
-    void Draw() override {}
-    void Save() override { ++saves; }
-    int saves = 0;
-};
-
-class MainMenuBarTest : public testing::Test
+class MainMenuBarTest : public EditorTest::MenuBarFixture
 {
 protected:
-    void SetUp() override
-    {
-        events.Init();
-        savedList = SceneManager::sceneList;
-        SceneManager::sceneList = {"Here", "There"};
-        SceneManager::currentScene = SceneManager::nextScene = "Here";
-        savedWidth = Graphics::width;
-        savedHeight = Graphics::height;
-        Graphics::width = 1280;
-        Graphics::height = 720;
-        bar = std::make_unique<EWMainMenuBar>();
-        auto editorWindow = std::make_unique<SavingWindow>();
-        saving = editorWindow.get();
-        Editor::windows = {bar.get(), editorWindow.release()};
-    }
-    void TearDown() override
-    {
-        delete saving;
-        Editor::windows.clear();
-        bar.reset();
-        EWMainMenuBar::unsavedModalOpen = false;
-        EWMainMenuBar::pendingScene.clear();
-        EngineState::editorUnsavedChanges = false;
-        SceneManager::sceneList = savedList;
-        SceneManager::currentScene.clear();
-        SceneManager::nextScene.clear();
-        SceneManager::sceneChangeRequested = false;
-        Graphics::width = savedWidth;
-        Graphics::height = savedHeight;
-        events.Shutdown();
-    }
-
-    void Frame(ImVec2 mouse = ImVec2(-FLT_MAX, -FLT_MAX), bool down = false)
-    {
-        imgui.IO().MousePos = mouse;
-        imgui.IO().MouseDown[0] = down;
-        imgui.Frame([&] { bar->Draw(); });
-    }
-
     // Clicks the button of that label in the "Unsaved Changes" window, found by moving the mouse along its
     // row of buttons.
     bool ClickInModal(const char* label)
@@ -81,27 +33,9 @@ protected:
         ImGuiWindow* modal = HeadlessImGui::DrawnWindow("Unsaved Changes");
         if (modal == nullptr)
             return false;
-        const ImGuiID id = ImHashStr(label, 0, modal->ID);
-        for (float y = modal->Pos.y; y < modal->Pos.y + modal->Size.y; y += 3.0f)
-            for (float x = modal->Pos.x; x < modal->Pos.x + modal->Size.x; x += 6.0f)
-            {
-                Frame(ImVec2(x, y));
-                if (GImGui->HoveredId == id)
-                {
-                    Frame(ImVec2(x, y), true);
-                    Frame(ImVec2(x, y), false);
-                    return true;
-                }
-            }
-        return false;
+        return HeadlessImGui::ClickWidget(modal, ImHashStr(label, 0, modal->ID),
+                                          [&](ImVec2 mouse, bool down) { Frame(mouse, down); });
     }
-
-    Events events;
-    HeadlessImGui imgui;
-    std::unique_ptr<EWMainMenuBar> bar;
-    SavingWindow* saving = nullptr;
-    std::vector<std::string> savedList;
-    int savedWidth = 0, savedHeight = 0;
 };
 
 } // namespace
@@ -119,7 +53,7 @@ TEST_F(MainMenuBarTest, AnEditHoldsTheNextSceneChangeUntilAnswered)
     {
         SCOPED_TRACE(c.button);
         SceneManager::nextScene = "Here";
-        saving->saves = 0;
+        editorWindow->saves = 0;
         int member = 0;
         Events::TriggerEvent("ModifiableMember Edited", member);
         ASSERT_TRUE(EngineState::editorUnsavedChanges);
@@ -133,7 +67,7 @@ TEST_F(MainMenuBarTest, AnEditHoldsTheNextSceneChangeUntilAnswered)
         EXPECT_FALSE(EWMainMenuBar::unsavedModalOpen);
         EXPECT_EQ(EngineState::editorUnsavedChanges, c.unsavedAfter);
         EXPECT_EQ(SceneManager::nextScene, c.nextScene);
-        EXPECT_EQ(saving->saves, c.saves);
+        EXPECT_EQ(editorWindow->saves, c.saves);
         EXPECT_TRUE(EWMainMenuBar::pendingScene.empty());
         EngineState::editorUnsavedChanges = false;
     }

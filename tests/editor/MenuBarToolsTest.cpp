@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "HeadlessImGui.h"
+#include "MenuBarFixture.h"
 #include "ScratchGameFolder.h"
 #include "data/DropDown.h"
 #include "data/JsonObject.h"
@@ -34,60 +35,18 @@ using VLMEngine::Testing::EventCounter;
 namespace
 {
 
-// Stands for the "Editor" window: counts its saves.
-class CountingEditorWindow : public EditorWindow
-{
-public:
-    CountingEditorWindow() : EditorWindow("Editor") {}
-    void Draw() override {}
-    void Save() override { ++saves; }
-    int saves = 0;
-};
-
-class MenuBarToolsTest : public testing::Test
+class MenuBarToolsTest : public EditorTest::MenuBarFixture
 {
 protected:
     void SetUp() override
     {
-        events.Init();
-        savedList = SceneManager::sceneList;
-        SceneManager::sceneList = {"Here", "There"};
-        SceneManager::currentScene = SceneManager::nextScene = "Here";
-        savedWidth = Graphics::width;
-        savedHeight = Graphics::height;
-        Graphics::width = 1280;
-        Graphics::height = 720;
-        bar = std::make_unique<EWMainMenuBar>();
-        editorWindow = std::make_unique<CountingEditorWindow>();
-        Editor::windows = {bar.get(), editorWindow.get()};
+        MenuBarFixture::SetUp();
         settingsSaves = std::make_unique<EventCounter>("Editor saving");
     }
     void TearDown() override
     {
         settingsSaves.reset();
-        Editor::windows.clear();
-        Editor::visible = false;
-        bar.reset();
-        editorWindow.reset();
-        EWMainMenuBar::unsavedModalOpen = EWMainMenuBar::addScenePopupOpen = false;
-        EWMainMenuBar::pendingScene.clear();
-        EngineState::editorUnsavedChanges = false;
-        EngineState::running = true;
-        SceneManager::sceneList = savedList;
-        SceneManager::currentScene.clear();
-        SceneManager::nextScene.clear();
-        SceneManager::newSceneName.clear();
-        SceneManager::sceneChangeRequested = false;
-        Graphics::width = savedWidth;
-        Graphics::height = savedHeight;
-        events.Shutdown();
-    }
-
-    void Frame(ImVec2 mouse = ImVec2(-FLT_MAX, -FLT_MAX), bool down = false)
-    {
-        imgui.IO().MousePos = mouse;
-        imgui.IO().MouseDown[0] = down;
-        imgui.Frame([&] { bar->Draw(); });
+        MenuBarFixture::TearDown();
     }
 
     // Clicks the widget of that id label in the window of that name, found by moving the mouse over the
@@ -98,19 +57,8 @@ protected:
         ImGuiWindow* window = HeadlessImGui::DrawnWindow(windowName);
         if (window == nullptr)
             return false;
-        const ImGuiID id = ImHashStr(label, 0, window->ID);
-        for (float y = window->Pos.y + 1.0f; y < window->Pos.y + window->Size.y; y += 3.0f)
-            for (float x = window->Pos.x + 1.0f; x < window->Pos.x + window->Size.x; x += 5.0f)
-            {
-                Frame(ImVec2(x, y));
-                if (GImGui->HoveredId == id)
-                {
-                    Frame(ImVec2(x, y), true);
-                    Frame(ImVec2(x, y), false);
-                    return true;
-                }
-            }
-        return false;
+        return HeadlessImGui::ClickWidget(window, ImHashStr(label, 0, window->ID),
+                                          [&](ImVec2 mouse, bool down) { Frame(mouse, down); });
     }
 
     void Type(const std::string& text)
@@ -120,13 +68,7 @@ protected:
         Frame(imgui.IO().MousePos);
     }
 
-    Events events;
-    HeadlessImGui imgui;
-    std::unique_ptr<EWMainMenuBar> bar;
-    std::unique_ptr<CountingEditorWindow> editorWindow;
     std::unique_ptr<EventCounter> settingsSaves;
-    std::vector<std::string> savedList;
-    int savedWidth = 0, savedHeight = 0;
 };
 
 enum class Action

@@ -67,42 +67,11 @@ protected:
         return JsonObject(SceneManager::ScenePath(scene), 0).GetObject(scene).GetObject("GameObjects");
     }
 
-    // Everything an object holds, whatever its archetype: name, archetype, position, every member of every
-    // component in order, and the children in the same form.
-    static std::string Describe(GameObject& object)
-    {
-        rapidjson::Document document;
-        document.SetObject();
-        JsonObject all;
-        all.name = object.name;
-        all.value = &document;
-        all.document = &document;
-        std::string text = object.name + " from " + (object.archetype ? object.archetype->name : "none") +
-                           " at " + std::to_string(object.position.x) + "," +
-                           std::to_string(object.position.y) + ":";
-        // By type name: the reader builds components in registration order, so a child that its file gave
-        // no Transform gets its parent's copy last, and after one save first. The order is not a member.
-        std::vector<Component*> components = object.components;
-        std::sort(components.begin(), components.end(),
-                  [](const Component* a, const Component* b) { return a->typeName < b->typeName; });
-        for (Component* component : components)
-        {
-            JsonObject entry = all.AddObject(std::string(component->typeName));
-            for (ModifiableMemberInternal* member : component->GetMembers())
-                member->Save(component, entry);
-        }
-        text += Text(document);
-        if (const Transform* transform = object.GetComponent<Transform>())
-            for (GameObject* child : transform->children)
-                text += " [" + Describe(*child) + "]";
-        return text;
-    }
-
     static std::vector<std::string> DescribeScene()
     {
         std::vector<std::string> lines;
         for (const auto& entry : GameObjectManager::sceneObjects)
-            lines.push_back(Describe(*entry.second));
+            lines.push_back(DescribeObject(*entry.second));
         return lines;
     }
 

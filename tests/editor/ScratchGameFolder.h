@@ -4,15 +4,13 @@
 // it lives, as the game's is) and the data and texture folders the editor's writers reach through
 // "..\Resources\...". The loaded documents and queued saves of earlier tests are forgotten on both ends.
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <system_error>
 
 #include "data/Serialization.h"
+#include "tests/support/ScratchGameTree.h"
 
 namespace EditorTest
 {
@@ -20,32 +18,20 @@ namespace EditorTest
 class ScratchGameFolder
 {
 public:
-    ScratchGameFolder()
+    ScratchGameFolder() : tree("editor")
     {
-        namespace fs = std::filesystem;
-        std::string pattern = (fs::temp_directory_path() / "ossivane-editor-XXXXXX").string();
-        root = mkdtemp(pattern.data());
-        fs::create_directories(root / "run");
-        fs::create_directories(root / "Resources" / "Data" / "SceneData");
-        fs::create_directories(root / "Resources" / "Assets" / "Textures");
-        previous = fs::current_path();
-        fs::current_path(root / "run");
+        std::filesystem::create_directories(tree.root / "Resources" / "Data" / "SceneData");
+        std::filesystem::create_directories(tree.root / "Resources" / "Assets" / "Textures");
         Forget();
     }
 
-    ~ScratchGameFolder()
-    {
-        Forget();
-        std::filesystem::current_path(previous);
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
+    ~ScratchGameFolder() { Forget(); }
 
     ScratchGameFolder(const ScratchGameFolder&) = delete;
     ScratchGameFolder& operator=(const ScratchGameFolder&) = delete;
 
     // A file under the folder, by its path relative to it ("Resources/Data/Archetypes.json").
-    std::filesystem::path File(const std::string& relative) const { return root / relative; }
+    std::filesystem::path File(const std::string& relative) const { return tree.root / relative; }
 
     void Write(const std::string& relative, const std::string& text) const
     {
@@ -73,10 +59,8 @@ public:
         serialization.Shutdown();
     }
 
-    std::filesystem::path root;
-
 private:
-    std::filesystem::path previous;
+    VLMEngine::Testing::ScratchGameTree tree;
 };
 
 } // namespace EditorTest

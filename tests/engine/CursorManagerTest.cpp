@@ -12,6 +12,7 @@
 #include "engine/CursorManager.h"
 #include "engine/Graphics.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/ScratchGameTree.h"
 
 namespace VLMEngine::Testing
 {
@@ -23,29 +24,16 @@ namespace
 class ScratchTree
 {
 public:
-    ScratchTree()
+    ScratchTree() : tree("cursor")
     {
-        previous = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "ossivane-cursor-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("no scratch folder");
-        root = pattern;
-        std::filesystem::create_directories(root / "Resources" / "Assets" / "Textures");
-        std::filesystem::create_directories(root / "run");
-        std::filesystem::current_path(root / "run");
-    }
-    ~ScratchTree()
-    {
-        std::filesystem::current_path(previous);
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
+        std::filesystem::create_directories(tree.root / "Resources" / "Assets" / "Textures");
     }
     ScratchTree(const ScratchTree&) = delete;
     ScratchTree& operator=(const ScratchTree&) = delete;
 
     std::filesystem::path CursorFile() const
     {
-        return root / "Resources" / "Assets" / "Textures" / "Cursor_StandIn_001.png";
+        return tree.root / "Resources" / "Assets" / "Textures" / "Cursor_StandIn_001.png";
     }
     void WritePicture(int width, int height) const
     {
@@ -54,8 +42,7 @@ public:
     }
 
 private:
-    std::filesystem::path root;
-    std::filesystem::path previous;
+    ScratchGameTree tree;
 };
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/Transform.h"
+#include "tests/support/ColliderObjects.h"
 #include "tests/support/EventCounter.h"
 #include "tests/support/StoreFixture.h"
 #include "tests/support/TestDocument.h"
@@ -28,35 +29,8 @@ namespace GameplayTest
 
 using namespace VLMEngine;
 
-// An object with a Transform at `position` and a rectangle collider of `size` around it.
-inline GameObject* MakeBox(const std::string& name, glm::vec2 position, glm::vec2 size,
-                           ObjectState state = ObjectState::Active)
-{
-    auto* object = new GameObject(state);
-    object->name = name;
-    object->AddComponent(new Transform());
-    auto* collider = new Collider();
-    object->AddComponent(collider);
-    collider->size = size;
-    collider->layout = Collider::Rectangle;
-    collider->BuildSegments();
-    object->SetPosition(position);
-    return object;
-}
-
-// An object with a Transform at `position` and a line collider.
-inline GameObject* MakeLine(const std::string& name, glm::vec2 position, glm::vec2 size, Direction normal,
-                            bool oneWay)
-{
-    auto* object = new GameObject(ObjectState::Active);
-    object->name = name;
-    object->AddComponent(new Transform());
-    auto* collider = new Collider();
-    object->AddComponent(collider);
-    collider->BuildLineSegment(size, {0.0f, 0.0f}, normal, oneWay);
-    object->SetPosition(position);
-    return object;
-}
+using Testing::MakeBox;
+using Testing::MakeLine;
 
 inline Collider* ColliderOf(const GameObject* object)
 {

@@ -20,6 +20,7 @@
 #include "render/SpriteSourceManager.h"
 #include "render/TextureManager.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/SpriteResources.h"
 
 using namespace VLMEngine;
 
@@ -36,10 +37,7 @@ protected:
         RespawnRecord::hasCheckpoint = false;
         engine = std::make_unique<Testing::EngineHarness>();
         engine->AddSilentSound();
-        engine->Add(std::make_unique<MeshManager>());
-        engine->Add(std::make_unique<ShaderManager>());
-        engine->Add(std::make_unique<TextureManager>());
-        engine->Add(std::make_unique<SpriteSourceManager>());
+        Testing::AddSpriteResources(*engine);
         engine->Add(std::make_unique<GameObjectManager>());
         engine->Add(std::make_unique<SceneManager>());
         engine->Add(std::make_unique<CameraSystem>());

@@ -5,11 +5,8 @@
 
 #include <memory>
 
-#include "render/MeshManager.h"
-#include "render/ShaderManager.h"
-#include "render/SpriteSourceManager.h"
-#include "render/TextureManager.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/SpriteResources.h"
 
 namespace GameplayTest
 {
@@ -20,10 +17,7 @@ inline std::unique_ptr<VLMEngine::Testing::EngineHarness> StartSpriteResources(b
     auto engine = std::make_unique<Testing::EngineHarness>();
     if (withSound)
         engine->AddSilentSound();
-    engine->Add(std::make_unique<MeshManager>());
-    engine->Add(std::make_unique<ShaderManager>());
-    engine->Add(std::make_unique<TextureManager>());
-    engine->Add(std::make_unique<SpriteSourceManager>());
+    Testing::AddSpriteResources(*engine);
     return engine;
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -25,6 +26,7 @@
 #include "objects/SceneManager.h"
 #include "render/CameraSystem.h"
 #include "render/TextureManager.h"
+#include "tests/support/ScratchGameTree.h"
 
 using namespace VLMEngine;
 namespace fs = std::filesystem;
@@ -72,11 +74,8 @@ class CorruptedDataFilesTest : public testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "ossivane-damage-XXXXXX").string();
-        root = mkdtemp(pattern.data());
-        fs::create_directories(root / "run");
-        previous = fs::current_path();
-        fs::current_path(root / "run");
+        tree = std::make_unique<VLMEngine::Testing::ScratchGameTree>("damage");
+        root = tree->root;
         FrameTiming::dt = 0.016f;
         Graphics::width = 1920;
         Graphics::height = 1080;
@@ -84,9 +83,7 @@ protected:
     void TearDown() override
     {
         Stop();
-        fs::current_path(previous);
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
+        tree.reset();
         EngineState::running = true;
         SceneManager::currentScene.clear();
         SceneManager::nextScene.clear();
@@ -174,8 +171,8 @@ protected:
         return raised + testing::internal::GetCapturedStderr();
     }
 
+    std::unique_ptr<VLMEngine::Testing::ScratchGameTree> tree;
     fs::path root;
-    fs::path previous;
     SystemList systems;
 };
 

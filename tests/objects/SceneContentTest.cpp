@@ -33,6 +33,7 @@
 #include "render/Text.h"
 #include "render/TextureManager.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/SpriteResources.h"
 
 using namespace VLMEngine;
 
@@ -116,10 +117,7 @@ protected:
         harness = std::make_unique<VLMEngine::Testing::EngineHarness>();
         harness->Add(std::make_unique<FontManager>());
         harness->Add(std::make_unique<Serialization>());
-        harness->Add(std::make_unique<MeshManager>());
-        harness->Add(std::make_unique<ShaderManager>());
-        harness->Add(std::make_unique<TextureManager>());
-        harness->Add(std::make_unique<SpriteSourceManager>());
+        VLMEngine::Testing::AddSpriteResources(*harness);
         harness->Add(std::make_unique<GameObjectManager>());
         harness->Add(std::make_unique<RenderManager>());
         harness->Add(std::make_unique<SceneManager>());

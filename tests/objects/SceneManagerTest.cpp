@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "render/CameraSystem.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/RunUnprivileged.h"
+#include "tests/support/ScratchGameTree.h"
 
 using namespace VLMEngine;
 using VLMEngine::Testing::ErrorOf;
@@ -77,11 +79,8 @@ class SceneTest : public testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "ossivane-scenes-XXXXXX").string();
-        root = mkdtemp(pattern.data());
-        fs::create_directories(root / "run");
-        previous = fs::current_path();
-        fs::current_path(root / "run");
+        tree = std::make_unique<VLMEngine::Testing::ScratchGameTree>("scenes");
+        root = tree->root;
 
         journal.clear();
         FrameTiming::dt = kFrame;
@@ -98,9 +97,7 @@ protected:
     void TearDown() override
     {
         Stop();
-        fs::current_path(previous);
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
+        tree.reset();
         EngineState::running = true;
         EngineState::paused = false;
         EngineState::editorUnsavedChanges = false;
@@ -177,8 +174,8 @@ protected:
     }
     static Camera& Default() { return *CameraSystem::GetCamera("Default"); }
 
+    std::unique_ptr<VLMEngine::Testing::ScratchGameTree> tree;
     fs::path root;
-    fs::path previous;
     SystemList systems;
 };
 

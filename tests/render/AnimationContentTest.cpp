@@ -31,6 +31,7 @@
 #include "render/SpriteSourceManager.h"
 #include "render/TextureManager.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/SpriteResources.h"
 
 using namespace VLMEngine;
 
@@ -63,10 +64,7 @@ protected:
     {
         harness = std::make_unique<Testing::EngineHarness>();
         harness->Add(std::make_unique<Serialization>());
-        harness->Add(std::make_unique<MeshManager>());
-        harness->Add(std::make_unique<ShaderManager>());
-        harness->Add(std::make_unique<TextureManager>());
-        harness->Add(std::make_unique<SpriteSourceManager>());
+        Testing::AddSpriteResources(*harness);
         harness->Add(std::make_unique<GameObjectManager>());
         harness->Add(std::make_unique<RenderManager>());
         harness->Add(std::make_unique<SceneManager>());

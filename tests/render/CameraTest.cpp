@@ -22,10 +22,12 @@
 #include "render/CameraSystem.h"
 #include "render/CameraViewable.h"
 #include "render/GameplayBehavior.h"
+#include "tests/support/MemberNamed.h"
 #include "tests/support/TestDocument.h"
 
 using namespace VLMEngine;
 using VLMEngine::Testing::Document;
+using VLMEngine::Testing::MemberNamed;
 
 namespace
 {
@@ -82,15 +84,6 @@ protected:
         object->AddComponent(new Transform());
         object->SetPosition(position);
         return object;
-    }
-
-    static ModifiableMemberInternal* Member(CameraBehavior& behavior, const std::string& name)
-    {
-        for (ModifiableMemberInternal* member : behavior.GetMembers())
-            if (member->name == name)
-                return member;
-        ADD_FAILURE() << "no member " << name;
-        return nullptr;
     }
 
     static std::vector<std::string> MemberNames(CameraBehavior& behavior)
@@ -342,7 +335,7 @@ TEST_F(CameraTest, MaxDistanceIsKeptBetweenTheOffsetFromCenterAndOne)
 {
     GameplayBehavior& play = PlayCamera(1080.0f, nullptr);
     JsonObject members = Document(R"({"Max Distance From Target": [0.5, 2]})");
-    Member(play, "Max Distance From Target")->Load(&play, members);
+    MemberNamed(play, "Max Distance From Target")->Load(&play, members);
     EXPECT_EQ(play.maxDistance, glm::vec2(1, 1));
 
     play.offsetFromCenter = {0.25f, 0.1f};
@@ -437,7 +430,8 @@ TEST_F(CameraTest, BehaviorChoicesThatNameNoOtherTypeChangeNothing)
     choice.SetChoice("GameplayBehavior");
     Default().SetBehavior(choice);
     EXPECT_EQ(BehaviorTypeName(*Default().behavior), "GameplayBehavior");
-    EXPECT_EQ(Member(*Default().behavior, "Behavior")->Equals(Default().behavior, Default().behavior), true);
+    EXPECT_EQ(MemberNamed(*Default().behavior, "Behavior")->Equals(Default().behavior, Default().behavior),
+              true);
 }
 
 TEST_F(CameraTest, ACameraMemberThatIsNotAnObjectIsReported)
@@ -472,10 +466,10 @@ TEST_F(CameraTest, FixedSwitchesAndLimitsShowTheirValuesOnlyWhileSet)
         {
             JsonObject values =
                 Document(std::string("{\"") + c.flag + "\": " + (on ? "true" : "false") + "}");
-            Member(play, c.flag)->Load(&play, values);
+            MemberNamed(play, c.flag)->Load(&play, values);
             JsonObject out = Document("{}");
-            Member(play, c.flag)->Save(&play, out); // reading the flag sets the visibility
-            EXPECT_EQ(Member(play, c.shown)->visible, on) << c.flag;
+            MemberNamed(play, c.flag)->Save(&play, out); // reading the flag sets the visibility
+            EXPECT_EQ(MemberNamed(play, c.shown)->visible, on) << c.flag;
         }
     }
 }
@@ -484,7 +478,7 @@ TEST_F(CameraTest, OffsetMemberMarksTheCameraMoved)
 {
     Default().moved = 0;
     JsonObject values = Document(R"({"Offset": [1, 2]})");
-    Member(*Default().behavior, "Offset")->Load(Default().behavior, values);
+    MemberNamed(*Default().behavior, "Offset")->Load(Default().behavior, values);
     EXPECT_EQ(Default().offset, glm::vec2(1, 2));
     EXPECT_EQ(Default().moved, 1);
 }

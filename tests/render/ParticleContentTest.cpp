@@ -24,6 +24,7 @@
 #include "render/SpriteSourceManager.h"
 #include "render/TextureManager.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/SpriteResources.h"
 
 namespace VLMEngine::Testing
 {
@@ -57,10 +58,7 @@ TEST(ParticleContent, EveryEmitterNamesItsLifetimeAndAllLooksFitTheSixteenTypes)
     EngineHarness harness;
     harness.Add(std::make_unique<FontManager>());
     harness.Add(std::make_unique<Serialization>());
-    harness.Add(std::make_unique<MeshManager>());
-    harness.Add(std::make_unique<ShaderManager>());
-    harness.Add(std::make_unique<TextureManager>());
-    harness.Add(std::make_unique<SpriteSourceManager>());
+    AddSpriteResources(harness);
     harness.Add(std::make_unique<GameObjectManager>());
     harness.Add(std::make_unique<RenderManager>());
     harness.Add(std::make_unique<ParticleManager>());

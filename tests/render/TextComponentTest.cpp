@@ -12,8 +12,10 @@
 #include "objects/GameObjectManager.h"
 #include "objects/Transform.h"
 #include "render/Text.h"
+#include "tests/support/MemberNamed.h"
 
 using namespace VLMEngine;
+using VLMEngine::Testing::MemberNamed;
 
 namespace
 {
@@ -25,15 +27,6 @@ JsonObject Document(const std::string& json)
     const std::string path = "text-component-test-" + std::to_string(++serial) + ".json";
     EXPECT_NE(Serialization::ParseDocument(path, json), nullptr) << json;
     return JsonObject(path, 0);
-}
-
-ModifiableMemberInternal* Member(Text& text, const std::string& name)
-{
-    for (ModifiableMemberInternal* member : text.GetMembers())
-        if (member->name == name)
-            return member;
-    ADD_FAILURE() << "no member " << name;
-    return nullptr;
 }
 
 TEST(TextComponentTest, StartsWithTheDefaultLook)
@@ -63,7 +56,7 @@ TEST(TextComponentTest, ListsItsMembersInOrderWithColourWidgetsForTheColours)
                                                "Maximum Line Length", "Shadow"}));
     for (const char* name : {"Color", "Shadow Color"})
     {
-        auto* color = dynamic_cast<NeoMember<Text, glm::vec4, glm::vec4>*>(Member(text, name));
+        auto* color = dynamic_cast<NeoMember<Text, glm::vec4, glm::vec4>*>(MemberNamed(text, name));
         ASSERT_NE(color, nullptr) << name;
         EXPECT_EQ(color->settings.flags, EditFlags::Color);
     }
@@ -80,9 +73,9 @@ TEST(TextComponentTest, DrawPositionsOfferTheirOptionsWithIndexOneAboveTheValue)
 
     Text text;
     auto* horizontal =
-        dynamic_cast<NeoMember<Text, DropDown, DropDown>*>(Member(text, "Horizontal Draw Position"));
+        dynamic_cast<NeoMember<Text, DropDown, DropDown>*>(MemberNamed(text, "Horizontal Draw Position"));
     auto* vertical =
-        dynamic_cast<NeoMember<Text, DropDown, DropDown>*>(Member(text, "Vertical Draw Position"));
+        dynamic_cast<NeoMember<Text, DropDown, DropDown>*>(MemberNamed(text, "Vertical Draw Position"));
     ASSERT_NE(horizontal, nullptr);
     ASSERT_NE(vertical, nullptr);
     for (int value = -1; value <= 1; ++value)
@@ -148,9 +141,9 @@ TEST(TextComponentTest, AMissingMemberKeepsItsValueAndABadOptionIsRefused)
     JsonObject json = Document(R"({"Horizontal Draw Position": "From nowhere"})");
     Text text;
     text.horizontalDrawPosition = -1;
-    EXPECT_ANY_THROW(Member(text, "Horizontal Draw Position")->Load(&text, json));
+    EXPECT_ANY_THROW(MemberNamed(text, "Horizontal Draw Position")->Load(&text, json));
     EXPECT_EQ(text.horizontalDrawPosition, -1);
-    Member(text, "Text")->Load(&text, json);
+    MemberNamed(text, "Text")->Load(&text, json);
     EXPECT_EQ(text.content, "Sample text");
 }
 
