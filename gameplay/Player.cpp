@@ -428,7 +428,7 @@ const ColliderSegment* Player::StandingSegment() const
 
 void Player::MoveWithCollision(glm::vec2 motion, bool clearStanding, PlayerCollidable* ignored)
 {
-    Collider* collider = owner->GetComponent<Collider>();
+    auto* collider = static_cast<Collider*>(owner->FirstCollider());
     if (collider == nullptr)
     {
         owner->position += motion;
