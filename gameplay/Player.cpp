@@ -429,7 +429,7 @@ const ColliderSegment* Player::StandingSegment() const
 
 void Player::MoveWithCollision(glm::vec2 motion, bool clearStanding, PlayerCollidable* ignored)
 {
-    Collider* collider = owner->GetComponent<Collider>();
+    auto* collider = static_cast<Collider*>(owner->FirstCollider());
     if (collider == nullptr)
     {
         owner->position += motion;
@@ -449,10 +449,7 @@ void Player::MoveWithCollision(glm::vec2 motion, bool clearStanding, PlayerColli
         if (current == glm::vec2(0.0f, 0.0f))
             break;
 
-        candidates.clear();
-        auto range = GameObjectManager::sceneObjects.equal_range(1);
-        for (auto entry = range.first; entry != range.second; ++entry)
-            candidates.push_back(entry->second);
+        candidates.assign(GameObjectManager::surfaceObjects.begin(), GameObjectManager::surfaceObjects.end());
 
         float fraction = 1.0f;
         int32_t moverSegment = 0, obstacleSegment = 0, hitSegment = 0;

@@ -122,8 +122,10 @@ void GameObject::SetLayer(int32_t newLayer)
         {
             // Re-key the node in place: it goes after the entries already under the new key.
             auto node = store.extract(entry);
+            GameObjectManager::NoteUnstored(this, layer);
             node.key() = newLayer;
             store.insert(std::move(node));
+            GameObjectManager::NoteStored(this, newLayer);
         }
     }
     layer = newLayer;

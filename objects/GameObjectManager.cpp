@@ -90,6 +90,8 @@ void RemoveDeadObjects()
             dead.push_back(store.extract(entry));
         entry = next;
     }
+    // Every dead entry has just left the store, so the dead are exactly the surfaces to drop.
+    std::erase_if(GameObjectManager::surfaceObjects, [](const GameObject* object) { return !object->alive; });
     for (auto& node : dead)
     {
         Events::TriggerEvent("GameObject removed", node.mapped());
@@ -244,6 +246,7 @@ bool GameObjectManager::AddObject(GameObject* object)
     {
         case ObjectState::Active:
             sceneObjects.emplace(object->layer, object);
+            NoteStored(object, object->layer);
             ++nextObjectId;
             if (!object->alive)
                 object->id = nextObjectId;
@@ -283,6 +286,21 @@ bool GameObjectManager::AddArchetype(GameObject* archetype)
     return false;
 }
 
+void GameObjectManager::NoteStored(GameObject* object, int32_t key)
+{
+    if (key == kSurfaceLayer)
+        surfaceObjects.push_back(object);
+}
+
+void GameObjectManager::NoteUnstored(GameObject* object, int32_t key)
+{
+    if (key != kSurfaceLayer)
+        return;
+    auto found = std::find(surfaceObjects.begin(), surfaceObjects.end(), object);
+    if (found != surfaceObjects.end())
+        surfaceObjects.erase(found);
+}
+
 GameObject* GameObjectManager::GetArchetype(const std::string& name)
 {
     auto found = archetypes.find(name);
@@ -313,6 +331,7 @@ void GameObjectManager::ClearObjects(ObjectState which)
             while (!sceneObjects.empty())
             {
                 auto node = sceneObjects.extract(sceneObjects.begin());
+                NoteUnstored(node.mapped(), node.key());
                 Events::TriggerEvent("GameObject removed", node.mapped());
                 if (passRunning)
                     clearedDuringPass.push_back(node.mapped());

@@ -65,6 +65,11 @@ public:
     // (archetypeNames stays). Safe to call while the scene objects are being updated.
     static void ClearObjects(ObjectState which);
 
+    // Keep surfaceObjects in step with an entry that joined the scene store under `key` (it goes
+    // last among that key's entries) or left it.
+    static void NoteStored(GameObject* object, int32_t key);
+    static void NoteUnstored(GameObject* object, int32_t key);
+
     // -- Object files -----------------------------------------------------------------------------
 
     // Reads the entries of `list`: Archetype0, Archetype1, ... as archetypes when `mode` is
@@ -93,6 +98,13 @@ public:
     // -- Data -------------------------------------------------------------------------------------
 
     inline static ObjectStore sceneObjects;
+    // The update layer of the surfaces a player's sweep is tested against.
+    static constexpr int32_t kSurfaceLayer = 1;
+    // The scene objects stored under kSurfaceLayer, in store order, so that a sweep walks an array
+    // instead of the store's nodes and ties go to the same surface as in the store. Every change
+    // the store code makes to that layer's entries (storing, re-layering, removing the dead,
+    // clearing) keeps it in step; it never lists an object that has left the store.
+    inline static std::vector<GameObject*> surfaceObjects;
     // Objects that were Inactive when stored; never updated, drawn or searched.
     inline static ObjectStore inactiveObjects;
     inline static std::map<std::string, GameObject*> archetypes;

@@ -105,6 +105,49 @@ TEST_F(PlayerRig, TheEarliestHitOfAStepWinsAndTheLaterObstacleOnlyWhenStrictlyEa
     EXPECT_EQ(instant.hits[1].obstacle, upper);
 }
 
+TEST_F(PlayerRig, ATieGoesToTheSurfaceFirstInStoreOrderThroughEveryChangeToTheStore)
+{
+    // Equal floors (top -2) under the player: every fall of 10 meets them all at the same fraction.
+    const glm::vec2 center{0.0f, -52.0f}, size{400.0f, 100.0f};
+    GameObject* first = AddSolid("First", center, size);
+    GameObject* second = AddSolid("Second", center, size);
+    AddPlayer({0.0f, 32.0f});
+
+    // On the first hit of the first fall, the hit floor leaves the surface layer and a third floor is
+    // stored. The fall still ends on the floor it hit: the surfaces of a step are taken before it.
+    struct Reshuffle
+    {
+        Reshuffle() : subscription("Collision occured (instant)", this, &Reshuffle::On) {}
+        void On(const EventData& event)
+        {
+            if (done)
+                return;
+            done = true;
+            static_cast<CollisionEventData*>(event.data)->obstacle->SetLayer(2);
+            late = AddSolid("Late", {0.0f, -52.0f}, {400.0f, 100.0f});
+        }
+        bool done = false;
+        GameObject* late = nullptr;
+        EventSubscription subscription;
+    } reshuffle;
+    auto fall = [this]
+    {
+        player->MoveTo({0.0f, 32.0f});
+        player->MoveWithCollision({0.0f, -10.0f}, true, nullptr);
+        EXPECT_NEAR(Position().y, 30.0f, 1e-4f);
+        return player->standingSurface;
+    };
+    EXPECT_EQ(fall(), SolidOf(first));
+    ASSERT_NE(reshuffle.late, nullptr);
+    EXPECT_EQ(fall(), SolidOf(second)); // First is off the surface layer
+
+    first->SetLayer(1);  // back, behind Late
+    second->SetLayer(1); // re-keyed to its own layer: now last
+    EXPECT_EQ(fall(), SolidOf(reshuffle.late));
+    reshuffle.late->SetLayer(0);
+    EXPECT_EQ(fall(), SolidOf(first));
+}
+
 TEST_F(PlayerRig, WithoutAColliderThePlayerMovesFreely)
 {
     AddFloor();

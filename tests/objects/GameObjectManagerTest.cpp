@@ -21,6 +21,21 @@ std::vector<std::string> StoreOrder()
     return names;
 }
 
+// The names of the flat surface list; it must always be the store's surface-layer entries in
+// store order, which the second list gives.
+std::vector<std::string> Surfaces()
+{
+    std::vector<std::string> names;
+    for (const GameObject* object : GameObjectManager::surfaceObjects)
+        names.push_back(object->name);
+    std::vector<std::string> stored;
+    auto range = GameObjectManager::sceneObjects.equal_range(GameObjectManager::kSurfaceLayer);
+    for (auto entry = range.first; entry != range.second; ++entry)
+        stored.push_back(entry->second->name);
+    EXPECT_EQ(names, stored) << "the surface list is out of step with the store";
+    return names;
+}
+
 // Records the objects announced by "GameObject removed", by name, while it lives.
 struct RemovedRecorder
 {
@@ -150,6 +165,50 @@ TEST_F(StoreTest, SetLayerReKeysAStoredObjectToTheEndOfItsNewLayer)
     delete archetype;
 }
 
+TEST_F(StoreTest, TheSurfaceListFollowsTheSurfaceLayerOfTheStore)
+{
+    using Names = std::vector<std::string>;
+    GameObject* a = Stored("a", 1);
+    GameObject* b = Stored("b", 2);
+    GameObject* c = Stored("c", 1);
+    GameObject* d = Stored("d", 1);
+    EXPECT_EQ(Surfaces(), (Names{"a", "c", "d"}));
+
+    b->SetLayer(1); // joins behind the others
+    EXPECT_EQ(Surfaces(), (Names{"a", "c", "d", "b"}));
+    a->SetLayer(1); // re-keyed to its own layer: it goes last, as in the store
+    EXPECT_EQ(Surfaces(), (Names{"c", "d", "b", "a"}));
+    c->SetLayer(0);
+    EXPECT_EQ(Surfaces(), (Names{"d", "b", "a"}));
+
+    // Neither an object outside the scene store nor an inactive one is a surface.
+    GameObject loose(ObjectState::Active);
+    loose.SetLayer(1);
+    GameObject* inactive = MakeObject("inactive", nullptr, true, ObjectState::Inactive);
+    inactive->layer = 1;
+    GameObjectManager::AddObject(inactive);
+    inactive->SetLayer(1);
+    EXPECT_EQ(Surfaces(), (Names{"d", "b", "a"}));
+
+    d->alive = false;
+    b->alive = false;
+    manager.Update(0.0f);
+    EXPECT_EQ(Surfaces(), (Names{"a"}));
+
+    // While the scene is cleared, an announced object is no longer listed, the rest still are.
+    Stored("e", 1);
+    struct SurfaceRecorder
+    {
+        SurfaceRecorder() : subscription("GameObject removed", this, &SurfaceRecorder::OnRemoved) {}
+        void OnRemoved(const EventData&) { seen.push_back(Surfaces()); }
+        std::vector<Names> seen;
+        EventSubscription subscription;
+    } recorder;
+    GameObjectManager::ClearObjects(ObjectState::Active);
+    EXPECT_EQ(recorder.seen, (std::vector<Names>{{"a", "e"}, {"e"}, {}}));
+    EXPECT_TRUE(GameObjectManager::surfaceObjects.empty());
+}
+
 TEST_F(StoreTest, FindObjectSearchesTheSceneInStoreOrder)
 {
     GameObject* later = Stored("Player", 2);
@@ -269,6 +328,21 @@ TEST_F(StoreTest, ChangesToTheStoreDuringTheUpdateAreSafe)
          [](GameObject& self) { self.SetLayer(0); },
          {{"a", 1}, {"b", 1}, {"c", 1}},
          {"a@0", "c@0", "b@1"}},
+        {"a later object moves onto the surface layer",
+         "b",
+         [](GameObject&) { GameObjectManager::FindObject("c")->SetLayer(1); },
+         {{"a", 1}, {"b", 1}, {"c", 1}},
+         {"a@0", "b@1", "c@1"}},
+        {"an earlier object moves onto the surface layer, behind the updating one",
+         "b",
+         [](GameObject&) { GameObjectManager::FindObject("a")->SetLayer(1); },
+         {{"a", 1}, {"b", 1}, {"c", 1}},
+         {"b@1", "a@1", "c@2"}},
+        {"the updating surface is destroyed",
+         "b",
+         [](GameObject& self) { self.alive = false; },
+         {{"a", 1}, {"b", 1}, {"c", 1}},
+         {"a@0", "c@2"}},
         {"the updating object moves itself to a later layer",
          "a",
          [](GameObject& self) { self.SetLayer(5); },
@@ -342,6 +416,7 @@ TEST_F(StoreTest, ChangesToTheStoreDuringTheUpdateAreSafe)
         manager.Update(0.0f);
         EXPECT_EQ(updates, c.updates);
         EXPECT_EQ(StoreOrder(), c.storeAfter);
+        Surfaces();
 
         // The next pass runs over the changed store normally.
         updates.clear();
