@@ -595,3 +595,32 @@ TEST_F(FirstLevel, TheSpringLeadsBackToTheExitAndTheGoalWinsTheLevel)
     SceneManager::sceneList.clear();
     SceneManager::nextScene.clear();
 }
+
+// A run or a jump that carries the player past the goal ends against the right wall, still on the exit
+// platform: no gap a player fits through lies between the two, down which it would fall back to the
+// bottom of the level.
+TEST_F(FirstLevel, WhoOvershootsTheGoalStaysOnTheExitPlatform)
+{
+    for (const bool jump : {false, true})
+    {
+        SCOPED_TRACE(jump ? "jumping" : "running");
+        StartAt({4760.0f, 752.0f});
+        ASSERT_EQ(StandingOn(), "ExitPlatform");
+        // Past the goal's side before rising into it.
+        Press(kKeyD);
+        ASSERT_TRUE(StepUntil([&] { return Position().x >= 4940.0f; }));
+        if (jump)
+            Press(kKeyW);
+        Step(60);
+        Release(kKeyW);
+        Release(kKeyD);
+        // Off the wall it runs up or slides down, onto a floor (or falling below the top).
+        ASSERT_TRUE(StepUntil(
+            [&]
+            {
+                const std::string on = StandingOn();
+                return (!on.empty() && on != "BoundaryWallRight") || Position().y < 600.0f;
+            }));
+        EXPECT_EQ(StandingOn(), "ExitPlatform");
+    }
+}
