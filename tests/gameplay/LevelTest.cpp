@@ -19,6 +19,7 @@
 #include "gameplay/WinOnTouch.h"
 #include "objects/CaveTransitionRequest.h"
 #include "objects/SceneManager.h"
+#include "render/CameraViewable.h"
 
 using namespace VLMEngine;
 using namespace GameplayTest;
@@ -594,4 +595,87 @@ TEST_F(FirstLevel, TheSpringLeadsBackToTheExitAndTheGoalWinsTheLevel)
     EXPECT_EQ(GameObjectManager::FindObject("EndGlow")->GetComponent<Transform>()->GetScale().x, 4000.0f);
     SceneManager::sceneList.clear();
     SceneManager::nextScene.clear();
+}
+
+// A run or a jump that carries the player past the goal ends against the right wall, still on the exit
+// platform: no gap a player fits through lies between the two, down which it would fall back to the
+// bottom of the level.
+TEST_F(FirstLevel, WhoOvershootsTheGoalStaysOnTheExitPlatform)
+{
+    for (const bool jump : {false, true})
+    {
+        SCOPED_TRACE(jump ? "jumping" : "running");
+        StartAt({4760.0f, 752.0f});
+        ASSERT_EQ(StandingOn(), "ExitPlatform");
+        // Past the goal's side before rising into it.
+        Press(kKeyD);
+        ASSERT_TRUE(StepUntil([&] { return Position().x >= 4940.0f; }));
+        if (jump)
+            Press(kKeyW);
+        Step(60);
+        Release(kKeyW);
+        Release(kKeyD);
+        // Off the wall it runs up or slides down, onto a floor (or falling below the top).
+        ASSERT_TRUE(StepUntil(
+            [&]
+            {
+                const std::string on = StandingOn();
+                return (!on.empty() && on != "BoundaryWallRight") || Position().y < 600.0f;
+            }));
+        EXPECT_EQ(StandingOn(), "ExitPlatform");
+    }
+}
+
+// The far hills and the ground beneath them are drawn pulled toward the camera by their parallax, so one
+// picture covers the view only near where it stands. Wherever the camera goes in the level, the bottom
+// edge of the view lies on one of them (a hills picture or the ground under them), with no end showing.
+// The camera goes as far as the level's outermost surfaces.
+TEST_F(FirstLevel, TheFarHillsCoverTheBottomOfTheViewWhereverTheCameraGoes)
+{
+    struct Piece
+    {
+        std::string name;
+        glm::vec2 position, scale, parallax;
+    };
+    std::vector<Piece> pieces;
+    float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
+    for (const auto& entry : GameObjectManager::sceneObjects)
+    {
+        GameObject* object = entry.second;
+        if (object->name.rfind("LevelHills", 0) == 0)
+            if (const CameraViewable* viewable = object->GetComponent<CameraViewable>())
+                pieces.push_back({object->name, object->position,
+                                  object->GetComponent<Transform>()->GetScale(),
+                                  viewable->GetParalaxScale()});
+        if (object->GetComponent<Solid>() != nullptr)
+        {
+            left = std::min(left, object->position.x);
+            right = std::max(right, object->position.x);
+            bottom = std::min(bottom, object->position.y);
+            top = std::max(top, object->position.y);
+        }
+    }
+    ASSERT_FALSE(pieces.empty());
+    const glm::vec2 halfView(960.0f, 540.0f);
+    for (float cameraY = bottom; cameraY <= top; cameraY += 100.0f)
+        for (float cameraX = left; cameraX <= right; cameraX += 100.0f)
+            for (float x = cameraX - halfView.x; x <= cameraX + halfView.x; x += 64.0f)
+            {
+                const glm::vec2 point(x, cameraY - halfView.y + 1.0f);
+                const bool covered = std::any_of(
+                    pieces.begin(), pieces.end(),
+                    [&](const Piece& piece)
+                    {
+                        const glm::vec2 drawn =
+                            piece.position + (glm::vec2(cameraX, cameraY) - piece.position) * piece.parallax;
+                        return std::abs(point.x - drawn.x) <= piece.scale.x / 2 &&
+                               std::abs(point.y - drawn.y) <= piece.scale.y / 2;
+                    });
+                if (!covered)
+                {
+                    ADD_FAILURE() << "camera at (" << cameraX << ", " << cameraY << "): nothing behind ("
+                                  << point.x << ", " << point.y << ")";
+                    return;
+                }
+            }
 }
