@@ -12,21 +12,16 @@
 #include "objects/GameObjectManager.h"
 #include "objects/Transform.h"
 
+#include "tests/support/ColliderObjects.h"
+
 using namespace VLMEngine;
 
 namespace
 {
+// A solid-to-be: a Transform and a rectangle collider (the test suites' own maker).
 GameObject* Box(glm::vec2 position, glm::vec2 size)
 {
-    auto* object = new GameObject(ObjectState::Active);
-    object->AddComponent(new Transform());
-    auto* collider = new Collider();
-    object->AddComponent(collider);
-    collider->size = size;
-    collider->layout = Collider::Rectangle;
-    collider->BuildSegments();
-    object->SetPosition(position);
-    return object;
+    return Testing::MakeBox("", position, size);
 }
 
 // A floor under the player and `count - 1` solids in a grid far above it, none in the way.

@@ -14,23 +14,18 @@
 #include "objects/GameObjectManager.h"
 #include "objects/Transform.h"
 
+#include "tests/support/ColliderObjects.h"
+
 using namespace VLMEngine;
 
 namespace
 {
 constexpr float kFrame = 1.0f / 64.0f;
 
+// A solid-to-be: a Transform and a rectangle collider (the test suites' own maker).
 GameObject* Box(glm::vec2 position, glm::vec2 size)
 {
-    auto* object = new GameObject(ObjectState::Active);
-    object->AddComponent(new Transform());
-    auto* collider = new Collider();
-    object->AddComponent(collider);
-    collider->size = size;
-    collider->layout = Collider::Rectangle;
-    collider->BuildSegments();
-    object->SetPosition(position);
-    return object;
+    return Testing::MakeBox("", position, size);
 }
 
 // `count` platforms on swings of their own, in a grid; the player stands on the first.
