@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include <glm/common.hpp>
 #include <glm/vec4.hpp>
@@ -225,9 +226,13 @@ bool Collider::SweepTest(Collider& mover, glm::vec2 motion, float& fraction, int
     data.moverSegment = moverSegment;
     data.obstacleSegment = obstacleSegment;
     // Handlers run inside the test: nothing below reads the segment lists again.
-    Events::TriggerEvent("Collision occured (instant)", data);
+    // The names are constant, so they are folded once rather than on every hit.
+    static const std::string instantName = Events::FoldName("Collision occured (instant)");
+    static const std::string impactName = Events::FoldName("Collision occured");
+    const EventData eventData{&data};
+    Events::DispatchEvent(instantName, eventData);
     if (best > kImpactFraction)
-        Events::TriggerEvent("Collision occured", data);
+        Events::DispatchEvent(impactName, eventData);
     return true;
 }
 

@@ -437,11 +437,29 @@ void Player::MoveWithCollision(glm::vec2 motion, bool clearStanding, PlayerColli
         return;
     }
 
-    PlayerCollidable::WorkList workList{motion};
+    // The buffers are handed back on every way out of the move, so the next move reuses them.
+    struct BufferLoan
+    {
+        PlayerCollidable::WorkList& workHome;
+        std::vector<GameObject*>& candidateHome;
+        PlayerCollidable::WorkList workList;
+        std::vector<GameObject*> candidates;
+        BufferLoan(PlayerCollidable::WorkList& work, std::vector<GameObject*>& found)
+            : workHome(work), candidateHome(found), workList(std::move(work)), candidates(std::move(found))
+        {
+        }
+        ~BufferLoan()
+        {
+            workHome = std::move(workList);
+            candidateHome = std::move(candidates);
+        }
+    } loan(moveWorkBuffer, moveCandidateBuffer);
+    PlayerCollidable::WorkList& workList = loan.workList;
+    workList.assign(1, motion);
     bool stood = false;
     GameObject* previousObstacle = nullptr;
     // The obstacles of a step are taken before it: the sweep's event handlers may re-key store entries.
-    std::vector<GameObject*> candidates;
+    std::vector<GameObject*>& candidates = loan.candidates;
     for (int step = 0; step < kMaxMoveSteps && !workList.empty(); ++step)
     {
         const glm::vec2 current = workList.back();

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -182,6 +183,12 @@ private:
     EventSubscription fadeInDeathText;
     EventSubscription debugDeathKey;
     EventSubscription objectRemoved;
+
+    // The work list and the obstacle list of MoveWithCollision, kept between moves so that a move
+    // does not allocate them again. A move takes them out while it runs: a move started inside one
+    // (from an event handler) finds them empty and uses its own. A copy starts with none.
+    PlayerCollidable::WorkList moveWorkBuffer;
+    std::vector<GameObject*> moveCandidateBuffer;
 };
 
 } // namespace VLMEngine

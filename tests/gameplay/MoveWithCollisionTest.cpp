@@ -148,6 +148,47 @@ TEST_F(PlayerRig, ATieGoesToTheSurfaceFirstInStoreOrderThroughEveryChangeToTheSt
     EXPECT_EQ(fall(), SolidOf(first));
 }
 
+namespace
+{
+// On a hit, pushes the player back the way it came with what is left, then moves the player up by
+// `lift` through a move of its own, started inside the outer one (and ignoring this collidable).
+class LiftingBouncer : public PlayerCollidable
+{
+public:
+    LiftingBouncer() : PlayerCollidable(ComponentTypeName<LiftingBouncer>()) {}
+    LiftingBouncer* Clone() const override { return new LiftingBouncer(*this); }
+    bool OnPlayerCollision(Player* player, glm::vec2* remaining, WorkList& workList, int32_t) override
+    {
+        ++hits;
+        workList.push_back(-*remaining);
+        player->MoveWithCollision({0.0f, lift}, false, this);
+        return false;
+    }
+    void Move(glm::vec2 delta) override { owner->position += delta; }
+    int hits = 0;
+    float lift = 3.0f;
+};
+} // namespace
+
+// A move started inside another (from a collidable's reaction) has its own work list and obstacle
+// list: the outer move still goes on with the motion the reaction pushed.
+TEST_F(PlayerRig, AMoveStartedInsideAnotherLeavesTheOuterWorkListAlone)
+{
+    GameObject* wall = MakeBox("Wall", {16.0f + 2.0f + 50.0f, 0.0f}, {100.0f, 200.0f});
+    wall->AddComponent(new LiftingBouncer());
+    GameObjectManager::AddObject(wall);
+    AddPlayer({0.0f, 0.0f});
+    // 2 to the wall (a third of the move), lifted 3 by the inner move, then the 4 left back.
+    player->MoveWithCollision({6.0f, 0.0f}, true, nullptr);
+    EXPECT_EQ(wall->GetComponent<LiftingBouncer>()->hits, 1);
+    EXPECT_NEAR(Position().x, -2.0f, 1e-4f);
+    EXPECT_NEAR(Position().y, 3.0f, 1e-4f);
+    // The next move starts from its own motion alone, not from anything a previous move left.
+    player->MoveWithCollision({-1.0f, 0.0f}, true, nullptr);
+    EXPECT_NEAR(Position().x, -3.0f, 1e-4f);
+    EXPECT_NEAR(Position().y, 3.0f, 1e-4f);
+}
+
 TEST_F(PlayerRig, WithoutAColliderThePlayerMovesFreely)
 {
     AddFloor();
