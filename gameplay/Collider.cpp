@@ -120,6 +120,14 @@ ColliderSegment Collider::TransformSegment(const glm::mat4& matrix, const Collid
     return {start, edge, facing};
 }
 
+const ColliderSegment* Collider::GetWorldSegment(int32_t index)
+{
+    const std::vector<ColliderSegment>& segments = GetWorldSegments();
+    if (index < 0 || static_cast<size_t>(index) >= segments.size())
+        return nullptr;
+    return &segments[static_cast<size_t>(index)];
+}
+
 const std::vector<ColliderSegment>& Collider::GetWorldSegments()
 {
     if (!dirty)

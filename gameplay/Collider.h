@@ -50,6 +50,9 @@ public:
 
     // The outline in world space, rebuilt first when dirty; empty while disabled.
     const std::vector<ColliderSegment>& GetWorldSegments();
+    // World segment `index`; null when the outline has no such segment (it may have been rebuilt
+    // shorter since the index was taken).
+    const ColliderSegment* GetWorldSegment(int32_t index);
 
     // Called on the obstacle: sweeps `mover` along `motion` against this collider. `fraction` comes
     // in as the earliest hit known so far (1 for none); when a strictly earlier hit is found it is

@@ -47,12 +47,7 @@ void CollisionReactor::OnPlayerJumped(const EventData& event)
 const ColliderSegment* CollisionReactor::WorldSegment(int32_t index) const
 {
     Collider* collider = owner->GetComponent<Collider>();
-    if (collider == nullptr)
-        return nullptr;
-    const std::vector<ColliderSegment>& segments = collider->GetWorldSegments();
-    if (index < 0 || static_cast<size_t>(index) >= segments.size())
-        return nullptr;
-    return &segments[static_cast<size_t>(index)];
+    return collider != nullptr ? collider->GetWorldSegment(index) : nullptr;
 }
 
 } // namespace VLMEngine

@@ -418,11 +418,8 @@ const ColliderSegment* Player::StandingSegment() const
     Collider* collider = standingSurface->GetOwner()->GetComponent<Collider>();
     if (collider == nullptr)
         return nullptr;
-    const std::vector<ColliderSegment>& segments = collider->GetWorldSegments();
-    // The outline may have changed since the player stood on it.
-    if (standingSegment < 0 || static_cast<size_t>(standingSegment) >= segments.size())
-        return nullptr;
-    return &segments[static_cast<size_t>(standingSegment)];
+    // The outline may have changed since the player stood on it: a missing index gives null.
+    return collider->GetWorldSegment(standingSegment);
 }
 
 // -- Moving with collision ----------------------------------------------------------------------

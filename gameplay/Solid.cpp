@@ -33,12 +33,7 @@ const ColliderSegment* SegmentOf(GameObject* owner, int32_t index)
     if (owner == nullptr)
         return nullptr;
     Collider* collider = owner->GetComponent<Collider>();
-    if (collider == nullptr)
-        return nullptr;
-    const std::vector<ColliderSegment>& segments = collider->GetWorldSegments();
-    if (index < 0 || static_cast<size_t>(index) >= segments.size())
-        return nullptr;
-    return &segments[static_cast<size_t>(index)];
+    return collider != nullptr ? collider->GetWorldSegment(index) : nullptr;
 }
 
 // Whether the player stands on the top of a Solid (its current standing surface).
