@@ -87,9 +87,13 @@ void RenderManager::NoteSilentType(std::string_view typeName)
 bool RenderManager::IsPlain(const GameObject& object, const Sprite& sprite)
 {
     // A sprite of another class, or one whose mesh does not exist, draws itself (the latter raising
-    // the Sprite's own error).
+    // the Sprite's own error); so does one told to draw its mesh otherwise than the mesh is made.
     if (typeid(sprite) != typeid(Sprite) || sprite.meshIndex < 0 ||
         static_cast<size_t>(sprite.meshIndex) >= MeshManager::meshes.size())
+        return false;
+    const Mesh& mesh = *MeshManager::meshes[static_cast<size_t>(sprite.meshIndex)];
+    if (sprite.drawMode != mesh.drawMode || sprite.indexCount != mesh.IndexCount() ||
+        !SpriteBatch::CanBatch(mesh.drawMode))
         return false;
     for (const Component* component : object.components)
         if (component != &sprite &&

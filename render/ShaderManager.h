@@ -23,6 +23,8 @@ enum class ShaderId : int32_t
     InkWave = 4,
     // Plain sprites drawn many to a draw; made by the draw pass the first time it batches.
     SpriteBatch = 5,
+    // The same, for batches whose sprites all show their whole texture untinted and opaque.
+    SpriteBatchTextureOnly = 6,
 };
 
 // Owns every shader program for the run. The table exists before any system starts, so the font and

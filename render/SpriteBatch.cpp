@@ -1,6 +1,7 @@
 #include "render/SpriteBatch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <iostream>
 
@@ -16,11 +17,11 @@ namespace VLMEngine
 
 namespace
 {
-// The batching program, built the first time a batch is drawn. Its attribute and uniform lists are
+// A batching program, built the first time a batch needs it. Its attribute and uniform lists are
 // not printed: a frame writes nothing to standard output. A failure raises as for every program.
-ShaderProgram* BatchProgram()
+ShaderProgram* BatchProgram(ShaderId id, const char* fragmentFile)
 {
-    if (auto found = ShaderManager::programs.find(ShaderId::SpriteBatch);
+    if (auto found = ShaderManager::programs.find(id);
         found != ShaderManager::programs.end() && found->second.linked)
         return &found->second;
     struct Quiet
@@ -28,10 +29,23 @@ ShaderProgram* BatchProgram()
         std::streambuf* out = std::cout.rdbuf(nullptr);
         ~Quiet() { std::cout.rdbuf(out); }
     } quiet;
-    return ShaderManager::CreateProgram(
-        ShaderId::SpriteBatch, {"../lib/shaders/sprite-batch.vert", "../lib/shaders/sprite-batch.frag"});
+    return ShaderManager::CreateProgram(id, {"../lib/shaders/sprite-batch.vert", fragmentFile});
+}
+
+// Whether the sprite's colouring leaves the texel as it is: the whole texture, a tint of alpha 0
+// (any finite colour then weighs nothing in the mix) and full alpha.
+bool ShowsTextureOnly(const Sprite& sprite, glm::vec2 offset, glm::vec2 scale)
+{
+    return offset == glm::vec2(0.0f) && scale == glm::vec2(1.0f) && sprite.color.a == 0.0f &&
+           std::isfinite(sprite.color.r) && std::isfinite(sprite.color.g) && std::isfinite(sprite.color.b) &&
+           sprite.alpha == 1.0f;
 }
 } // namespace
+
+bool SpriteBatch::CanBatch(GLenum mode)
+{
+    return mode == GL_TRIANGLES || mode == GL_TRIANGLE_STRIP || mode == GL_TRIANGLE_FAN;
+}
 
 void SpriteBatch::Add(const Sprite& sprite)
 {
@@ -69,6 +83,7 @@ void SpriteBatch::Add(const Sprite& sprite)
     instance.cell[2] = scale.x;
     instance.cell[3] = scale.y;
     instance.alpha = sprite.alpha;
+    textureOnly = textureOnly && ShowsTextureOnly(sprite, offset, scale);
 }
 
 void SpriteBatch::Flush()
@@ -78,49 +93,45 @@ void SpriteBatch::Flush()
     if (vao == 0)
         MakeObjects();
 
-    if (!programCurrent)
-    {
-        program->Use();
-        programCurrent = true;
-    }
-    program->SetUniformMat4("projection", projection);
+    UseMesh(meshIndex);
+    UseProgram(textureOnly ? BatchProgram(ShaderId::SpriteBatchTextureOnly,
+                                          "../lib/shaders/sprite-batch-texture-only.frag")
+                           : BatchProgram(ShaderId::SpriteBatch, "../lib/shaders/sprite-batch.frag"));
+    current->SetUniformMat4("projection", projection);
     // The sheet's texture stays on its unit from one batch to the next until other code draws.
     if (boundTexture == 0 || source->textureKey != boundKey)
     {
         boundTexture =
-            BindTexture(source->textureKey, program->FindUniform("texture_2D"), SpriteSource::textureUnit);
+            BindTexture(source->textureKey, current->FindUniform("texture_2D"), SpriteSource::textureUnit);
         boundKey = source->textureKey;
     }
-    UseMesh(meshIndex);
     FillIndices(instances.size());
 
-    // A fresh store each time, so that a draw still reading the previous batch's records never
-    // holds this one up.
-    glNamedBufferData(instanceBuffer, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
-                      instances.data(), GL_STREAM_DRAW);
-    glBindBufferBase(GL_SHADER_STORAGE_BUFFER, 0, instanceBuffer);
+    const GLuint records = NextRecordBuffer();
+    glNamedBufferData(records, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
+                      GL_STREAM_DRAW);
+    glBindBufferBase(GL_SHADER_STORAGE_BUFFER, 0, records);
     const Mesh& mesh = *MeshManager::meshes[static_cast<size_t>(meshIndex)];
     glBindBufferBase(GL_SHADER_STORAGE_BUFFER, 1, mesh.vertexBuffer.name);
     glBindVertexArray(vao);
-    // Each sprite is a strip of its own, cut from the next by the restart index, so it is
-    // rasterised exactly as its own draw of the mesh would be.
-    glEnable(GL_PRIMITIVE_RESTART_FIXED_INDEX);
-    glDrawElements(mesh.drawMode, static_cast<GLsizei>(instances.size() * (meshIndices.size() + 1)),
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(instances.size() * meshTriangles.size()),
                    GL_UNSIGNED_INT, nullptr);
-    glDisable(GL_PRIMITIVE_RESTART_FIXED_INDEX);
 
     spritesDrawn += static_cast<int64_t>(instances.size());
     ++drawsIssued;
+    if (textureOnly)
+        ++textureOnlyDraws;
     instances.clear();
     source = nullptr;
+    textureOnly = true;
 }
 
 void SpriteBatch::Interrupt()
 {
     Flush();
-    if (programCurrent)
+    if (current != nullptr)
         glUseProgram(0);
-    programCurrent = false;
+    current = nullptr;
     boundTexture = 0;
 }
 
@@ -129,29 +140,54 @@ void SpriteBatch::BeginPass()
     Interrupt();
     // The meshes may have been built again since the last pass.
     attachedMesh = -1;
+    recordBuffersUsed = 0;
 }
 
 void SpriteBatch::MakeObjects()
 {
-    program = BatchProgram();
     glCreateVertexArrays(1, &vao);
-    glCreateBuffers(1, &instanceBuffer);
     glCreateBuffers(1, &indexBuffer);
     glVertexArrayElementBuffer(vao, indexBuffer);
+}
+
+void SpriteBatch::UseProgram(ShaderProgram* next)
+{
+    if (next == current)
+        return;
+    next->Use();
+    current = next;
+    next->SetUniformInt("meshVertexCount", meshVertexCount);
+    // The texture is bound again, which also points this program's sampler at its unit.
+    boundTexture = 0;
 }
 
 void SpriteBatch::UseMesh(int index)
 {
     if (index == attachedMesh)
         return;
-    // Positions fill the first half of the mesh's vertex buffer, texture coordinates the second.
     const Mesh& mesh = *MeshManager::meshes[static_cast<size_t>(index)];
     std::vector<uint16_t> indices(static_cast<size_t>(mesh.IndexCount()));
     glGetNamedBufferSubData(mesh.elementBuffer.name, 0, static_cast<GLsizeiptr>(indices.size() * 2),
                             indices.data());
-    meshIndices.assign(indices.begin(), indices.end());
+
+    // The mesh's primitives as a list of triangles, each with its corners in the order the mesh's
+    // own draw gives them (a strip's odd triangles swap their first two corners, so that the last
+    // corner stays the newest, as drawn).
+    meshTriangles.clear();
+    const size_t count = indices.size();
+    for (size_t i = 0; i + 2 < count; i += mesh.drawMode == GL_TRIANGLES ? 3 : 1)
+    {
+        if (mesh.drawMode == GL_TRIANGLE_FAN)
+            meshTriangles.insert(meshTriangles.end(), {indices[0], indices[i + 1], indices[i + 2]});
+        else if (mesh.drawMode == GL_TRIANGLE_STRIP && i % 2 == 1)
+            meshTriangles.insert(meshTriangles.end(), {indices[i + 1], indices[i], indices[i + 2]});
+        else
+            meshTriangles.insert(meshTriangles.end(), {indices[i], indices[i + 1], indices[i + 2]});
+    }
+    // Positions fill the first half of the mesh's vertex buffer, texture coordinates the second.
     meshVertexCount = mesh.vertexBuffer.size / 16;
-    program->SetUniformInt("meshVertexCount", meshVertexCount);
+    if (current != nullptr)
+        current->SetUniformInt("meshVertexCount", meshVertexCount);
     indexedSprites = 0;
     attachedMesh = index;
 }
@@ -163,16 +199,30 @@ void SpriteBatch::FillIndices(size_t count)
     // Grown in steps so that a growing scene does not rewrite the list every frame.
     const size_t sprites = std::max(count, indexedSprites * 2);
     std::vector<uint32_t> list;
-    list.reserve(sprites * (meshIndices.size() + 1));
+    list.reserve(sprites * meshTriangles.size());
     for (size_t sprite = 0; sprite < sprites; ++sprite)
     {
-        for (const uint32_t corner : meshIndices)
-            list.push_back(static_cast<uint32_t>(sprite) * static_cast<uint32_t>(meshVertexCount) + corner);
-        list.push_back(0xFFFFFFFFu);
+        const auto first = static_cast<uint32_t>(sprite) * static_cast<uint32_t>(meshVertexCount);
+        for (const uint32_t corner : meshTriangles)
+            list.push_back(first + corner);
     }
     glNamedBufferData(indexBuffer, static_cast<GLsizeiptr>(list.size() * sizeof(uint32_t)), list.data(),
                       GL_STATIC_DRAW);
     indexedSprites = sprites;
+}
+
+GLuint SpriteBatch::NextRecordBuffer()
+{
+    // Giving new data to a buffer that a draw still to be rasterised reads makes the software
+    // rasteriser finish that draw first; so each batch of a pass has a buffer of its own, which the
+    // same batch of the next pass, a frame later, finds long since drawn from.
+    if (recordBuffersUsed == recordBuffers.size())
+    {
+        GLuint buffer = 0;
+        glCreateBuffers(1, &buffer);
+        recordBuffers.push_back(buffer);
+    }
+    return recordBuffers[recordBuffersUsed++];
 }
 
 } // namespace VLMEngine

@@ -15,14 +15,19 @@ class Sprite;
 class SpriteSource;
 
 // Gathers consecutive plain sprites that share mesh, sheet texture and projection, and draws them in
-// one draw with the batching program. Each sprite's matrix, colour, cell and alpha is a record of a
-// storage buffer; the draw repeats the mesh's own indices once per sprite, each copy offset to the
-// sprite's vertex numbers and ended by the restart index, and the vertex stage finds the record and
-// the mesh's corner from the vertex number. Every sprite is thus its own strip, rasterised as its own
-// draw would be: what a batched sprite shows is exactly what its own Draw shows, including the
-// sheet's frame being set to the sprite's. (Per-instance attributes would give the same picture, but
-// the software rasteriser runs its vertex pipeline once per instance, which costs more than the
-// draws it saves.)
+// one draw with a batching program. Each sprite's matrix, colour, cell and alpha is a record of a
+// storage buffer; the draw repeats the triangles of the mesh once per sprite, offset to the sprite's
+// vertex numbers, and the vertex stage finds the record and the mesh's corner from the vertex
+// number. Every sprite is thus made of the same triangles its own draw would give, computed the same
+// way: what a batched sprite shows is exactly what its own Draw shows, including the sheet's frame
+// being set to the sprite's. (Per-instance attributes would give the same picture, but the software
+// rasteriser runs its vertex pipeline once per instance, which costs more than the draws it saves;
+// strips cut by the restart index cost it a pipeline run per strip.)
+//
+// A batch whose sprites all show their whole texture untinted and opaque (cell offset 0 and scale 1,
+// a colour of alpha 0, alpha 1) is drawn by a program that only samples the texture: the full
+// colouring gives exactly the texel for such sprites, and the values it leaves out are the ones that
+// cost the rasteriser most per triangle.
 //
 // The GL objects are made on first use and kept for the run, like the programs; every call needs
 // the OpenGL context to be current.
@@ -39,13 +44,18 @@ public:
     // A new draw pass: as Interrupt, and the mesh's indices are read again at the next batch.
     void BeginPass();
 
-    // Sprites drawn and draws issued since the last ResetCounts.
+    // Whether a mesh drawn with `mode` can go out in a batch (its triangles can be listed).
+    static bool CanBatch(GLenum mode);
+
+    // Sprites drawn and draws issued since the last ResetCounts; of the draws, those that only
+    // sampled the texture.
     int64_t spritesDrawn = 0;
     int64_t drawsIssued = 0;
-    void ResetCounts() { spritesDrawn = drawsIssued = 0; }
+    int64_t textureOnlyDraws = 0;
+    void ResetCounts() { spritesDrawn = drawsIssued = textureOnlyDraws = 0; }
 
 private:
-    // One sprite as the batching program's vertex stage reads it: a record of its storage buffer,
+    // One sprite as the batching programs' vertex stage reads it: a record of its storage buffer,
     // padded to the buffer layout's 16-byte step.
     struct Instance
     {
@@ -58,11 +68,15 @@ private:
     static_assert(sizeof(Instance) == 28 * sizeof(float));
 
     void MakeObjects();
-    // Reads the mesh's indices, for the index list of the batch.
+    // Makes `next` the current program, with the mesh's vertex count and the texture unit set.
+    void UseProgram(ShaderProgram* next);
+    // Reads the mesh's triangles, for the index list of the batch.
     void UseMesh(int meshIndex);
-    // Makes the index list hold `count` copies of the mesh's indices, each for the next sprite's
-    // vertices and each ending its strip.
+    // Makes the index list hold `count` copies of the mesh's triangles, each for the next sprite's
+    // vertices.
     void FillIndices(size_t count);
+    // The record buffer for the next batch of this pass (see Flush).
+    GLuint NextRecordBuffer();
 
     std::vector<Instance> instances;
 
@@ -71,21 +85,25 @@ private:
     const SpriteSource* source = nullptr;
     bool gui = false;
     glm::mat4 projection{1.0f};
+    // Whether every gathered sprite shows its whole texture untinted and opaque.
+    bool textureOnly = true;
 
-    // GL state this batch set and that still holds, until Interrupt.
-    ShaderProgram* program = nullptr;
-    bool programCurrent = false;
+    // GL state this batch set and that still holds, until Interrupt. `current` is null when no
+    // batching program is current.
+    ShaderProgram* current = nullptr;
     GLuint boundTexture = 0;
     std::string boundKey;
     int attachedMesh = -1;
 
-    std::vector<uint32_t> meshIndices;
+    std::vector<uint32_t> meshTriangles; // three corners per triangle
     int meshVertexCount = 0;
     size_t indexedSprites = 0; // sprites the index buffer holds indices for
 
     GLuint vao = 0;
-    GLuint instanceBuffer = 0;
     GLuint indexBuffer = 0;
+    // One record buffer per batch of a pass, used again by the same batch of the next pass.
+    std::vector<GLuint> recordBuffers;
+    size_t recordBuffersUsed = 0;
 };
 
 } // namespace VLMEngine

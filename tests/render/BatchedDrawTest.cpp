@@ -1,7 +1,8 @@
 // The batched draw pass against the one-draw-per-sprite pass: one scene with sprites on several
 // layers, equal layers, alpha, colour, flipped and offset sheet cells, effect values, a second
-// texture, texts, an object with two sprites and GUI objects in between gives the same framebuffer,
-// bit for bit, both ways; and keeps giving it as sprites are added, re-layered and removed.
+// texture, whole textures untinted or not, texts, an object with two sprites and GUI objects in
+// between gives the same framebuffer, bit for bit, both ways; and keeps giving it as sprites are
+// added, re-layered and removed.
 
 #include <algorithm>
 #include <vector>
@@ -95,8 +96,12 @@ protected:
         RenderManager::Batch().ResetCounts();
         DrawFrame();
         const std::vector<Rgba> batched = Read();
-        // Several sprites went out per draw, or the comparison would prove nothing.
-        EXPECT_GT(RenderManager::Batch().spritesDrawn, RenderManager::Batch().drawsIssued);
+        // Several sprites went out per draw, or the comparison would prove nothing; and both batching
+        // programs drew.
+        const SpriteBatch& batch = RenderManager::Batch();
+        EXPECT_GT(batch.spritesDrawn, batch.drawsIssued);
+        EXPECT_GT(batch.textureOnlyDraws, 0);
+        EXPECT_GT(batch.drawsIssued, batch.textureOnlyDraws);
 
         int differing = 0;
         int firstDifference = -1;
@@ -129,6 +134,19 @@ protected:
 TEST_F(BatchedDrawTest, TheBatchedFrameEqualsTheFrameOfOneDrawPerSprite)
 {
     Make({0.0f, 0.0f}, {64.0f, 32.0f}, "white", 9);
+    // Whole textures: untinted and opaque (a colour of alpha 0 tints nothing) on layer 8, so they
+    // only sample the texture; on layer 7 one tinted and one faded among them, so they do not.
+    for (int i = 0; i < 3; ++i)
+        Make({-30.0f + 5.0f * static_cast<float>(i), 12.0f}, {4.0f, 4.0f}, "red", 8)
+            ->GetComponent<Sprite>()
+            ->color = {static_cast<float>(i), 0.5f, 1.0f, 0.0f};
+    for (int i = 0; i < 3; ++i)
+    {
+        Sprite* sprite = Make({-30.0f + 5.0f * static_cast<float>(i), 16.0f}, {4.0f, 4.0f}, "red", 7)
+                             ->GetComponent<Sprite>();
+        sprite->color = {0.0f, 0.0f, 1.0f, i == 1 ? 0.5f : 0.0f};
+        sprite->alpha = i == 2 ? 0.25f : 1.0f;
+    }
     // Equal layers, each cell of the sheet, flips, alpha and colour.
     std::vector<Sprite*> cells;
     for (int i = 0; i < 8; ++i)
