@@ -100,15 +100,20 @@ bool Sprite::Placement(glm::mat4& model, glm::mat4& projection) const
     Transform* transform = owner != nullptr ? owner->GetComponent<Transform>() : nullptr;
     const bool gui = transform != nullptr && transform->isGuiObject;
 
-    model = glm::mat4(1.0f);
-    if (!gui)
-        model = glm::translate(model, glm::vec3(offset + effectOffset, 0.0f));
+    // The model is T(offset + effect offset) x the transform's matrix x T(anchor) x R(effect
+    // rotation) x T(-anchor) x S(effect scale, 0). A factor that is exactly the identity (no shift,
+    // no anchor, no rotation) is left out: multiplying by it would change no value.
+    const glm::vec2 shift = gui ? glm::vec2(0.0f) : offset + effectOffset;
     if (transform != nullptr)
     {
         if (transform->dirty)
             transform->RecalculateMatrix();
-        model = model * transform->matrix;
+        model = transform->matrix;
+        if (shift != glm::vec2(0.0f))
+            model = glm::translate(glm::mat4(1.0f), glm::vec3(shift, 0.0f)) * model;
     }
+    else
+        model = glm::translate(glm::mat4(1.0f), glm::vec3(shift, 0.0f));
 
     if (gui)
     {
@@ -118,9 +123,14 @@ bool Sprite::Placement(glm::mat4& model, glm::mat4& projection) const
         return true;
     }
     const glm::vec3 anchor(rotationShakeAnchor, 0.0f);
-    model = glm::translate(model, anchor);
-    model = glm::rotate(model, static_cast<float>(effectRotation), glm::vec3(0.0f, 0.0f, 1.0f));
-    model = glm::translate(model, -anchor);
+    const bool anchored = anchor != glm::vec3(0.0f);
+    const auto rotation = static_cast<float>(effectRotation);
+    if (anchored)
+        model = glm::translate(model, anchor);
+    if (rotation != 0.0f)
+        model = glm::rotate(model, rotation, glm::vec3(0.0f, 0.0f, 1.0f));
+    if (anchored)
+        model = glm::translate(model, -anchor);
     model = glm::scale(model, glm::vec3(effectScale, 0.0f));
     projection = WorldToNdcMatrix;
     projection[2][2] = static_cast<float>(drawLayer) / 1000.0f;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <iostream>
+#include <utility>
 
 #include "render/MeshManager.h"
 #include "render/ShaderManager.h"
@@ -173,23 +174,29 @@ void SpriteBatch::UseMesh(int index)
     // The mesh's primitives as a list of triangles, each with its corners in the order the mesh's
     // own draw gives them (a strip's odd triangles swap their first two corners, so that the last
     // corner stays the newest, as drawn).
-    meshTriangles.clear();
+    std::vector<uint32_t> triangles;
     const size_t count = indices.size();
     for (size_t i = 0; i + 2 < count; i += mesh.drawMode == GL_TRIANGLES ? 3 : 1)
     {
         if (mesh.drawMode == GL_TRIANGLE_FAN)
-            meshTriangles.insert(meshTriangles.end(), {indices[0], indices[i + 1], indices[i + 2]});
+            triangles.insert(triangles.end(), {indices[0], indices[i + 1], indices[i + 2]});
         else if (mesh.drawMode == GL_TRIANGLE_STRIP && i % 2 == 1)
-            meshTriangles.insert(meshTriangles.end(), {indices[i + 1], indices[i], indices[i + 2]});
+            triangles.insert(triangles.end(), {indices[i + 1], indices[i], indices[i + 2]});
         else
-            meshTriangles.insert(meshTriangles.end(), {indices[i], indices[i + 1], indices[i + 2]});
+            triangles.insert(triangles.end(), {indices[i], indices[i + 1], indices[i + 2]});
     }
     // Positions fill the first half of the mesh's vertex buffer, texture coordinates the second.
-    meshVertexCount = mesh.vertexBuffer.size / 16;
+    const int vertexCount = mesh.vertexBuffer.size / 16;
+    attachedMesh = index;
+    // The index list made for the same triangles serves again (a pass starts by reading the mesh
+    // anew, and the scene's sprites nearly always share one mesh).
+    if (triangles == meshTriangles && vertexCount == meshVertexCount)
+        return;
+    meshTriangles = std::move(triangles);
+    meshVertexCount = vertexCount;
     if (current != nullptr)
         current->SetUniformInt("meshVertexCount", meshVertexCount);
     indexedSprites = 0;
-    attachedMesh = index;
 }
 
 void SpriteBatch::FillIndices(size_t count)
