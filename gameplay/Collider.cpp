@@ -1,6 +1,7 @@
 #include "gameplay/Collider.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -107,10 +108,26 @@ void Collider::BuildLine()
 
 namespace
 {
+bool SameBits(const glm::mat4& a, const glm::mat4& b)
+{
+    return std::memcmp(&a, &b, sizeof(glm::mat4)) == 0;
+}
+
+bool SameSegments(const std::vector<ColliderSegment>& a, const std::vector<ColliderSegment>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::memcmp(&a[i].start, &b[i].start, sizeof(glm::vec2)) != 0 ||
+            std::memcmp(&a[i].edge, &b[i].edge, sizeof(glm::vec2)) != 0 || a[i].facing != b[i].facing)
+            return false;
+    return true;
+}
+
 // The x and y of matrix * (v, 0, w), summed in the order of glm's own product,
 // (m0 v0 + m1 v1) + (m2 v2 + m3 v3), so that every bit of the result is the same; only the two
 // parts a segment keeps are worked out.
-glm::vec2 MapPoint(const glm::mat4& m, glm::vec2 v, float w)
+inline glm::vec2 MapPoint(const glm::mat4& m, glm::vec2 v, float w)
 {
     const float z = 0.0f;
     return {(m[0][0] * v.x + m[1][0] * v.y) + (m[2][0] * z + m[3][0] * w),
@@ -145,18 +162,32 @@ const std::vector<ColliderSegment>& Collider::GetWorldSegments()
 {
     if (!dirty)
         return worldSegments;
+    // An owner without a Transform (or no owner at all) leaves the outline where it is.
+    glm::mat4 matrix(1.0f);
+    if (enabled && owner != nullptr)
+        if (Transform* transform = owner->FirstTransform())
+        {
+            if (transform->dirty)
+                transform->RecalculateMatrix();
+            matrix = transform->matrix;
+        }
+    // The list is a function of these inputs alone: from the very same ones it would come out the
+    // same, bit for bit, so it stays (the mover is marked dirty after every step of a move, also
+    // after one that did not move it).
+    if (built.valid && built.enabled == enabled &&
+        (!enabled || (SameBits(built.matrix, matrix) && SameSegments(built.local, localSegments))))
+    {
+        dirty = false;
+        return worldSegments;
+    }
+    built.valid = true;
+    built.enabled = enabled;
+    built.matrix = matrix;
+    built.local = localSegments;
+
     worldSegments.clear();
     if (enabled)
     {
-        // An owner without a Transform (or no owner at all) leaves the outline where it is.
-        glm::mat4 matrix(1.0f);
-        if (owner != nullptr)
-            if (Transform* transform = owner->FirstTransform())
-            {
-                if (transform->dirty)
-                    transform->RecalculateMatrix();
-                matrix = transform->matrix;
-            }
         worldSegments.reserve(localSegments.size());
         for (const ColliderSegment& segment : localSegments)
             worldSegments.push_back(TransformSegment(matrix, segment));
@@ -186,8 +217,11 @@ bool Collider::SweepTest(Collider& mover, glm::vec2 motion, float& fraction, int
 // fraction so far, misses the obstacle's box. The margin is far wider than the rounding of the exact
 // test, so this never turns a hit into a miss; it spares reading the lists of the many colliders
 // nowhere near the move.
-void Collider::MoverSweep::Refresh(float fraction)
+void Collider::MoverSweep::Check(float fraction)
 {
+    unchecked = false;
+    if (!mover.dirty && boxBuild == mover.worldBuilds && boxFraction == fraction)
+        return;
     mover.GetWorldSegments();
     const glm::vec2 reach = motion * fraction;
     const float margin = 0.01f + 1e-4f * (std::abs(reach.x) + std::abs(reach.y));

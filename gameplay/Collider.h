@@ -64,10 +64,13 @@ public:
                    int32_t& obstacleSegment);
 
     // The mover's side of one motion swept against many obstacles: the box its outline sweeps
-    // through up to a fraction. It is worked out again only when the fraction, the mover's outline
-    // or its dirty flag changed since, so a caller that tests many obstacles with one MoverSweep gets
-    // exactly the results of calling SweepTest(mover, motion, ...) on each, without redoing the
-    // mover's part for every obstacle.
+    // through up to a fraction. A caller that tests many obstacles in a row with one MoverSweep, and
+    // changes nothing in between, gets exactly the results of calling SweepTest(mover, motion, ...)
+    // on each, without redoing the mover's part for every obstacle: the box is looked at again only
+    // after something that may have changed the mover ran (an obstacle's outline rebuild, which
+    // marks its child objects dirty, or a hit, whose event handlers may do anything) or when the
+    // fraction passed in differs, and worked out again only when the fraction, the mover's outline
+    // or its dirty flag really changed.
     class MoverSweep
     {
     public:
@@ -75,11 +78,14 @@ public:
 
     private:
         friend class Collider;
-        // Works the box out for `fraction`, rebuilding the mover's outline first when it is dirty.
-        void Refresh(float fraction);
+        // Works the box out again for `fraction` when it is stale (rebuilding the mover's outline
+        // first when it is dirty).
+        void Check(float fraction);
 
         Collider& mover;
         glm::vec2 motion;
+        // The mover may have changed since the box was last checked.
+        bool unchecked = true;
         // Not a number until the first refresh, so that it equals no fraction.
         float boxFraction = std::numeric_limits<float>::quiet_NaN();
         uint32_t boxBuild = 0; // the mover's worldBuilds the box was made from
@@ -92,16 +98,19 @@ public:
     bool SweepTest(MoverSweep& sweep, float& fraction, int32_t& moverSegment, int32_t& obstacleSegment)
     {
         if (dirty)
+        {
             GetWorldSegments();
+            sweep.unchecked = true;
+        }
         if (worldSegments.empty())
             return false;
-        Collider& mover = sweep.mover;
-        if (mover.dirty || sweep.boxBuild != mover.worldBuilds || !(sweep.boxFraction == fraction))
-            sweep.Refresh(fraction);
+        if (sweep.unchecked || !(sweep.boxFraction == fraction))
+            sweep.Check(fraction);
         if (worldHigh.x < sweep.low.x || worldLow.x > sweep.high.x || worldHigh.y < sweep.low.y ||
             worldLow.y > sweep.high.y)
             return false;
-        return SweepSegments(mover, sweep.motion, fraction, moverSegment, obstacleSegment);
+        sweep.unchecked = true;
+        return SweepSegments(sweep.mover, sweep.motion, fraction, moverSegment, obstacleSegment);
     }
 
     // Rebuilds the local list from the layout (a custom one stays as it is) and sets dirty.
@@ -133,9 +142,9 @@ public:
     // -- Data -------------------------------------------------------------------------------------
 
     std::vector<ColliderSegment> localSegments;
-    // The world list, the dirty flag and the box around the list (below) are all that a sweep reads
-    // of a collider its motion cannot reach; they share one cache line, so that a sweep over many
-    // far-away surfaces touches one line of each.
+    // The world list (written only by GetWorldSegments), the dirty flag and the box around the list
+    // (below) are all that a sweep reads of a collider its motion cannot reach; they share one cache
+    // line, so that a sweep over many far-away surfaces touches one line of each.
     alignas(64) std::vector<ColliderSegment> worldSegments;
     // The world list must be rebuilt before its next use; set by every outline change and by the
     // owner's Transform whenever it is marked dirty.
@@ -159,6 +168,15 @@ public:
 
 private:
     Collider(const Collider& other) = default;
+
+    // What the world list was last made from; a rebuild from the very same inputs is skipped.
+    struct BuiltFrom
+    {
+        bool valid = false;
+        bool enabled = false;
+        glm::mat4 matrix{1.0f};
+        std::vector<ColliderSegment> local;
+    } built;
 
     // The exact test of every facing pair, once the boxes showed that the motion may reach this
     // collider; the mover's world list is up to date.
