@@ -1,6 +1,7 @@
 #include "gameplay/Collider.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -105,10 +106,39 @@ void Collider::BuildLine()
 
 // -- World space --------------------------------------------------------------------------------
 
+namespace
+{
+bool SameBits(const glm::mat4& a, const glm::mat4& b)
+{
+    return std::memcmp(&a, &b, sizeof(glm::mat4)) == 0;
+}
+
+bool SameSegments(const std::vector<ColliderSegment>& a, const std::vector<ColliderSegment>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::memcmp(&a[i].start, &b[i].start, sizeof(glm::vec2)) != 0 ||
+            std::memcmp(&a[i].edge, &b[i].edge, sizeof(glm::vec2)) != 0 || a[i].facing != b[i].facing)
+            return false;
+    return true;
+}
+
+// The x and y of matrix * (v, 0, w), summed in the order of glm's own product,
+// (m0 v0 + m1 v1) + (m2 v2 + m3 v3), so that every bit of the result is the same; only the two
+// parts a segment keeps are worked out.
+inline glm::vec2 MapPoint(const glm::mat4& m, glm::vec2 v, float w)
+{
+    const float z = 0.0f;
+    return {(m[0][0] * v.x + m[1][0] * v.y) + (m[2][0] * z + m[3][0] * w),
+            (m[0][1] * v.x + m[1][1] * v.y) + (m[2][1] * z + m[3][1] * w)};
+}
+} // namespace
+
 ColliderSegment Collider::TransformSegment(const glm::mat4& matrix, const ColliderSegment& segment)
 {
-    const glm::vec2 start(matrix * glm::vec4(segment.start, 0.0f, 1.0f));
-    const glm::vec2 edge(matrix * glm::vec4(segment.edge, 0.0f, 0.0f));
+    const glm::vec2 start = MapPoint(matrix, segment.start, 1.0f);
+    const glm::vec2 edge = MapPoint(matrix, segment.edge, 0.0f);
     const glm::vec2 v = DirectionToVector(segment.facing);
     // Which side of its edge the facing lay on before the mapping.
     const bool k = segment.edge.x * v.y - segment.edge.y * v.x < 0.0f;
@@ -132,18 +162,32 @@ const std::vector<ColliderSegment>& Collider::GetWorldSegments()
 {
     if (!dirty)
         return worldSegments;
+    // An owner without a Transform (or no owner at all) leaves the outline where it is.
+    glm::mat4 matrix(1.0f);
+    if (enabled && owner != nullptr)
+        if (Transform* transform = owner->FirstTransform())
+        {
+            if (transform->dirty)
+                transform->RecalculateMatrix();
+            matrix = transform->matrix;
+        }
+    // The list is a function of these inputs alone: from the very same ones it would come out the
+    // same, bit for bit, so it stays (the mover is marked dirty after every step of a move, also
+    // after one that did not move it).
+    if (built.valid && built.enabled == enabled &&
+        (!enabled || (SameBits(built.matrix, matrix) && SameSegments(built.local, localSegments))))
+    {
+        dirty = false;
+        return worldSegments;
+    }
+    built.valid = true;
+    built.enabled = enabled;
+    built.matrix = matrix;
+    built.local = localSegments;
+
     worldSegments.clear();
     if (enabled)
     {
-        // An owner without a Transform (or no owner at all) leaves the outline where it is.
-        glm::mat4 matrix(1.0f);
-        if (owner != nullptr)
-            if (Transform* transform = owner->GetComponent<Transform>())
-            {
-                if (transform->dirty)
-                    transform->RecalculateMatrix();
-                matrix = transform->matrix;
-            }
         worldSegments.reserve(localSegments.size());
         for (const ColliderSegment& segment : localSegments)
             worldSegments.push_back(TransformSegment(matrix, segment));
@@ -155,6 +199,7 @@ const std::vector<ColliderSegment>& Collider::GetWorldSegments()
         worldLow = glm::min(worldLow, glm::min(segment.start, segment.start + segment.edge));
         worldHigh = glm::max(worldHigh, glm::max(segment.start, segment.start + segment.edge));
     }
+    ++worldBuilds;
     dirty = false;
     return worldSegments;
 }
@@ -164,22 +209,33 @@ const std::vector<ColliderSegment>& Collider::GetWorldSegments()
 bool Collider::SweepTest(Collider& mover, glm::vec2 motion, float& fraction, int32_t& moverSegment,
                          int32_t& obstacleSegment)
 {
-    const std::vector<ColliderSegment>& obstacleList = GetWorldSegments();
-    if (obstacleList.empty())
-        return false;
-    const std::vector<ColliderSegment>& moverList = mover.GetWorldSegments();
+    MoverSweep sweep(mover, motion);
+    return SweepTest(sweep, fraction, moverSegment, obstacleSegment);
+}
 
-    // No edge of the mover can meet one of ours when the box it sweeps through, up to the best
-    // fraction so far, misses our box. The margin is far wider than the rounding of the exact test,
-    // so this never turns a hit into a miss; it spares reading the lists of the many colliders
-    // nowhere near the move.
+// No edge of the mover can meet one of an obstacle's when the box it sweeps through, up to the best
+// fraction so far, misses the obstacle's box. The margin is far wider than the rounding of the exact
+// test, so this never turns a hit into a miss; it spares reading the lists of the many colliders
+// nowhere near the move.
+void Collider::MoverSweep::Check(float fraction)
+{
+    unchecked = false;
+    if (!mover.dirty && boxBuild == mover.worldBuilds && boxFraction == fraction)
+        return;
+    mover.GetWorldSegments();
     const glm::vec2 reach = motion * fraction;
     const float margin = 0.01f + 1e-4f * (std::abs(reach.x) + std::abs(reach.y));
-    const glm::vec2 sweptLow = mover.worldLow + glm::min(reach, glm::vec2(0.0f)) - margin;
-    const glm::vec2 sweptHigh = mover.worldHigh + glm::max(reach, glm::vec2(0.0f)) + margin;
-    if (worldHigh.x < sweptLow.x || worldLow.x > sweptHigh.x || worldHigh.y < sweptLow.y ||
-        worldLow.y > sweptHigh.y)
-        return false;
+    low = mover.worldLow + glm::min(reach, glm::vec2(0.0f)) - margin;
+    high = mover.worldHigh + glm::max(reach, glm::vec2(0.0f)) + margin;
+    boxFraction = fraction;
+    boxBuild = mover.worldBuilds;
+}
+
+bool Collider::SweepSegments(Collider& mover, glm::vec2 motion, float& fraction, int32_t& moverSegment,
+                             int32_t& obstacleSegment)
+{
+    const std::vector<ColliderSegment>& obstacleList = worldSegments;
+    const std::vector<ColliderSegment>& moverList = mover.worldSegments;
 
     float best = fraction;
     bool hit = false;

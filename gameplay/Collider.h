@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -62,6 +63,56 @@ public:
     bool SweepTest(Collider& mover, glm::vec2 motion, float& fraction, int32_t& moverSegment,
                    int32_t& obstacleSegment);
 
+    // The mover's side of one motion swept against many obstacles: the box its outline sweeps
+    // through up to a fraction. A caller that tests many obstacles in a row with one MoverSweep, and
+    // changes nothing in between, gets exactly the results of calling SweepTest(mover, motion, ...)
+    // on each, without redoing the mover's part for every obstacle: the box is looked at again only
+    // after something that may have changed the mover ran (an obstacle's outline rebuild, which
+    // marks its child objects dirty, or a hit, whose event handlers may do anything) or when the
+    // fraction passed in differs, and worked out again only when the fraction, the mover's outline
+    // or its dirty flag really changed.
+    class MoverSweep
+    {
+    public:
+        MoverSweep(Collider& mover, glm::vec2 motion) : mover(mover), motion(motion) {}
+
+    private:
+        friend class Collider;
+        // Works the box out again for `fraction` when it is stale (rebuilding the mover's outline
+        // first when it is dirty).
+        void Check(float fraction);
+
+        Collider& mover;
+        glm::vec2 motion;
+        // The mover may have changed since the box was last checked.
+        bool unchecked = true;
+        // Not a number until the first refresh, so that it equals no fraction.
+        float boxFraction = std::numeric_limits<float>::quiet_NaN();
+        uint32_t boxBuild = 0; // the mover's worldBuilds the box was made from
+        glm::vec2 low{0.0f, 0.0f};
+        glm::vec2 high{0.0f, 0.0f};
+    };
+
+    // SweepTest(sweep's mover, sweep's motion, fraction, ...), with the mover's side kept in `sweep`.
+    // The far-away case (nothing dirty, the boxes apart) is decided here without a call.
+    bool SweepTest(MoverSweep& sweep, float& fraction, int32_t& moverSegment, int32_t& obstacleSegment)
+    {
+        if (dirty)
+        {
+            GetWorldSegments();
+            sweep.unchecked = true;
+        }
+        if (worldSegments.empty())
+            return false;
+        if (sweep.unchecked || !(sweep.boxFraction == fraction))
+            sweep.Check(fraction);
+        if (worldHigh.x < sweep.low.x || worldLow.x > sweep.high.x || worldHigh.y < sweep.low.y ||
+            worldLow.y > sweep.high.y)
+            return false;
+        sweep.unchecked = true;
+        return SweepSegments(sweep.mover, sweep.motion, fraction, moverSegment, obstacleSegment);
+    }
+
     // Rebuilds the local list from the layout (a custom one stays as it is) and sets dirty.
     void BuildSegments();
     // Stores the four values, switches to the line-segment layout and builds it.
@@ -91,10 +142,23 @@ public:
     // -- Data -------------------------------------------------------------------------------------
 
     std::vector<ColliderSegment> localSegments;
-    std::vector<ColliderSegment> worldSegments;
+    // The world list (written only by GetWorldSegments), the dirty flag and the box around the list
+    // (below) are all that a sweep reads of a collider its motion cannot reach; they share one cache
+    // line, so that a sweep over many far-away surfaces touches one line of each.
+    alignas(64) std::vector<ColliderSegment> worldSegments;
     // The world list must be rebuilt before its next use; set by every outline change and by the
     // owner's Transform whenever it is marked dirty.
     bool dirty = true;
+
+private:
+    // Counts the rebuilds of the world list, so that a MoverSweep knows when its box is stale.
+    uint32_t worldBuilds = 0;
+    // The box around the world list, made with it; inverted (low above high) while the list is
+    // empty. The sweep rejects a collider whose box its motion cannot reach without reading the list.
+    glm::vec2 worldLow{0.0f, 0.0f};
+    glm::vec2 worldHigh{0.0f, 0.0f};
+
+public:
     glm::vec2 size{0.0f, 0.0f};
     glm::vec2 offset{0.0f, 0.0f};
     int32_t layout = Custom;
@@ -105,10 +169,19 @@ public:
 private:
     Collider(const Collider& other) = default;
 
-    // The box around the world list, made with it; inverted (low above high) while the list is
-    // empty. The sweep rejects a collider whose box its motion cannot reach without reading the list.
-    glm::vec2 worldLow{0.0f, 0.0f};
-    glm::vec2 worldHigh{0.0f, 0.0f};
+    // What the world list was last made from; a rebuild from the very same inputs is skipped.
+    struct BuiltFrom
+    {
+        bool valid = false;
+        bool enabled = false;
+        glm::mat4 matrix{1.0f};
+        std::vector<ColliderSegment> local;
+    } built;
+
+    // The exact test of every facing pair, once the boxes showed that the motion may reach this
+    // collider; the mover's world list is up to date.
+    bool SweepSegments(Collider& mover, glm::vec2 motion, float& fraction, int32_t& moverSegment,
+                       int32_t& obstacleSegment);
     void BuildRectangle();
     void BuildLine();
 };

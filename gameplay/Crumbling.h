@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "objects/Component.h"
 
 namespace VLMEngine
@@ -11,7 +13,8 @@ namespace VLMEngine
 class Crumbling : public Component
 {
 public:
-    Crumbling() : Component(ComponentTypeName<Crumbling>()) {}
+    Crumbling() : Component(ComponentTypeName<Crumbling>()) { ++liveCount; }
+    ~Crumbling() override { --liveCount; }
 
     Crumbling* Clone() const override { return new Crumbling(*this); }
     void Update(float dt) override;
@@ -32,8 +35,16 @@ public:
     float countdown = 3.0f;     // seconds left while crumbling
     bool crumbling = false;
 
+    // How many Crumbling components exist; while none does, a landing need not look for one.
+    inline static int32_t liveCount = 0;
+
 private:
-    Crumbling(const Crumbling& other) = default;
+    Crumbling(const Crumbling& other)
+        : Component(other), crumblingTime(other.crumblingTime), countdown(other.countdown),
+          crumbling(other.crumbling)
+    {
+        ++liveCount;
+    }
 };
 
 } // namespace VLMEngine

@@ -65,7 +65,7 @@ float Sign(float value)
 
 void MarkDirty(GameObject* object)
 {
-    if (Transform* transform = object->GetComponent<Transform>())
+    if (Transform* transform = object->FirstTransform())
         transform->MarkDirty();
 }
 
@@ -438,25 +438,27 @@ void Player::MoveWithCollision(glm::vec2 motion, bool clearStanding, PlayerColli
     struct BufferLoan
     {
         PlayerCollidable::WorkList& workHome;
-        std::vector<GameObject*>& candidateHome;
+        SurfaceCache& surfaceHome;
         PlayerCollidable::WorkList workList;
-        std::vector<GameObject*> candidates;
-        BufferLoan(PlayerCollidable::WorkList& work, std::vector<GameObject*>& found)
-            : workHome(work), candidateHome(found), workList(std::move(work)), candidates(std::move(found))
+        SurfaceCache surfaces;
+        BufferLoan(PlayerCollidable::WorkList& work, SurfaceCache& kept)
+            : workHome(work), surfaceHome(kept), workList(std::move(work)), surfaces(std::move(kept))
         {
+            surfaceHome.filled = false;
         }
         ~BufferLoan()
         {
             workHome = std::move(workList);
-            candidateHome = std::move(candidates);
+            surfaceHome = std::move(surfaces);
         }
-    } loan(moveWorkBuffer, moveCandidateBuffer);
+    } loan(moveWorkBuffer, moveSurfaces);
     PlayerCollidable::WorkList& workList = loan.workList;
     workList.assign(1, motion);
     bool stood = false;
     GameObject* previousObstacle = nullptr;
-    // The obstacles of a step are taken before it: the sweep's event handlers may re-key store entries.
-    std::vector<GameObject*>& candidates = loan.candidates;
+    // Each step tests the surfaces listed when it starts: the sweep's event handlers may re-key or
+    // add store entries, which changes the list, never the entries a step walks.
+    SurfaceCache& surfaces = loan.surfaces;
     for (int step = 0; step < kMaxMoveSteps && !workList.empty(); ++step)
     {
         const glm::vec2 current = workList.back();
@@ -464,27 +466,46 @@ void Player::MoveWithCollision(glm::vec2 motion, bool clearStanding, PlayerColli
         if (current == glm::vec2(0.0f, 0.0f))
             break;
 
-        candidates.assign(GameObjectManager::surfaceObjects.begin(), GameObjectManager::surfaceObjects.end());
+        if (!surfaces.filled || surfaces.version != GameObjectManager::surfaceVersion)
+        {
+            surfaces.entries.clear();
+            for (GameObject* object : GameObjectManager::surfaceObjects)
+                surfaces.entries.push_back(
+                    {object, static_cast<Collider*>(object->FirstCollider()), object->FirstCollidable()});
+            surfaces.version = GameObjectManager::surfaceVersion;
+            surfaces.filled = true;
+        }
+        // Once a hit's handlers have changed the components of a surface, the rest of the step asks
+        // the objects themselves, as the kept entries may name removed components.
+        bool askObjects = false;
 
+        Collider::MoverSweep sweep(*collider, current);
         float fraction = 1.0f;
         int32_t moverSegment = 0, obstacleSegment = 0, hitSegment = 0;
         GameObject* obstacle = nullptr;
         PlayerCollidable* obstacleCollidable = nullptr;
-        for (GameObject* object : candidates)
+        for (const SurfaceEntry& entry : surfaces.entries)
         {
+            GameObject* object = entry.object;
             if (object == previousObstacle)
                 continue;
-            auto* obstacleCollider = static_cast<Collider*>(object->FirstCollider());
+            Collider* obstacleCollider = entry.collider;
+            PlayerCollidable* collidable = entry.collidable;
+            if (askObjects)
+            {
+                obstacleCollider = static_cast<Collider*>(object->FirstCollider());
+                collidable = object->FirstCollidable();
+            }
             if (obstacleCollider == nullptr)
                 continue;
-            PlayerCollidable* collidable = object->FirstCollidable();
             if (collidable == nullptr || collidable == ignored)
                 continue;
-            if (obstacleCollider->SweepTest(*collider, current, fraction, moverSegment, obstacleSegment))
+            if (obstacleCollider->SweepTest(sweep, fraction, moverSegment, obstacleSegment))
             {
                 obstacle = object;
                 obstacleCollidable = collidable;
                 hitSegment = obstacleSegment;
+                askObjects = askObjects || surfaces.version != GameObjectManager::surfaceVersion;
             }
         }
 
@@ -497,14 +518,16 @@ void Player::MoveWithCollision(glm::vec2 motion, bool clearStanding, PlayerColli
             workList.clear();
             glm::vec2 remaining = (1.0f - fraction) * current;
             if (obstacleCollidable->OnPlayerCollision(this, &remaining, workList, hitSegment))
-                if (auto* standable = dynamic_cast<PlayerStandable*>(obstacleCollidable))
+                if (PlayerStandable* standable = obstacleCollidable->AsStandable())
                 {
                     standingSurface = standable;
                     lastSurface = standable;
                     standingSegment = hitSegment;
                     stood = true;
-                    if (Crumbling* crumbling = standable->GetOwner()->GetComponent<Crumbling>())
-                        crumbling->StartCrumbling();
+                    // Most levels have no crumbling platform: then there is none to look for.
+                    if (Crumbling::liveCount > 0)
+                        if (Crumbling* crumbling = standable->GetOwner()->GetComponent<Crumbling>())
+                            crumbling->StartCrumbling();
                 }
         }
     }

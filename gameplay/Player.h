@@ -21,6 +21,7 @@
 namespace VLMEngine
 {
 
+class Collider;
 class InkWave;
 class PlayerStandable;
 
@@ -184,11 +185,31 @@ private:
     EventSubscription debugDeathKey;
     EventSubscription objectRemoved;
 
-    // The work list and the obstacle list of MoveWithCollision, kept between moves so that a move
-    // does not allocate them again. A move takes them out while it runs: a move started inside one
-    // (from an event handler) finds them empty and uses its own. A copy starts with none.
+    // What MoveWithCollision keeps of each listed surface: the object, its first Collider and its
+    // first PlayerCollidable, in the order of GameObjectManager::surfaceObjects.
+    struct SurfaceEntry
+    {
+        GameObject* object;
+        Collider* collider;
+        PlayerCollidable* collidable;
+    };
+    // Those entries, as of GameObjectManager::surfaceVersion `version`; taken again at the start of
+    // a step when the version has moved on. A move's steps test these entries directly instead of
+    // asking each object, so a far-away surface costs the sweep one entry here and one line of its
+    // collider.
+    struct SurfaceCache
+    {
+        std::vector<SurfaceEntry> entries;
+        bool filled = false;
+        uint64_t version = 0;
+    };
+
+    // The work list and the surface entries of MoveWithCollision, kept between moves so that a move
+    // neither allocates them nor asks every surface for its components again. A move takes them out
+    // while it runs: a move started inside one (from an event handler) finds them empty and uses its
+    // own. A copy starts with none.
     PlayerCollidable::WorkList moveWorkBuffer;
-    std::vector<GameObject*> moveCandidateBuffer;
+    SurfaceCache moveSurfaces;
 };
 
 } // namespace VLMEngine

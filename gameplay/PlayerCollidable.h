@@ -12,6 +12,7 @@ namespace VLMEngine
 {
 
 class Player;
+class PlayerStandable;
 
 // Base of everything the player can bump into. When the player's swept move hits the object, the move
 // asks its collidable what happens next (OnPlayerCollision); when the object moves itself, Move first
@@ -42,7 +43,14 @@ public:
     // the motion before the hit and this collider's hitting segment.
     Player* FindPlayerHit(glm::vec2 motion, float* fraction = nullptr, int32_t* ownSegment = nullptr);
 
+    // This collidable as a PlayerStandable, or null when it is none: what a dynamic_cast gives,
+    // without one on every landing.
+    PlayerStandable* AsStandable() const { return standable; }
+
 protected:
+    // Set by the PlayerStandable branch to itself (also in its copies).
+    PlayerStandable* standable = nullptr;
+
     // The last step of every Move: adds `delta` to the owner's position and marks its Transform dirty.
     void MoveOwner(glm::vec2 delta);
 };

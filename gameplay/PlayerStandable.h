@@ -13,8 +13,9 @@ namespace VLMEngine
 class PlayerStandable : public PlayerCollidable
 {
 public:
-    explicit PlayerStandable(std::string_view typeName) : PlayerCollidable(typeName) {}
-    PlayerStandable(const PlayerStandable& other) = default;
+    explicit PlayerStandable(std::string_view typeName) : PlayerCollidable(typeName) { standable = this; }
+    // A copy is a standable of its own: it names itself, not the original.
+    PlayerStandable(const PlayerStandable& other) : PlayerCollidable(other) { standable = this; }
     // Posts "PlayerStandable destroyed" with this surface as payload, so that no player keeps it.
     ~PlayerStandable() override;
 

@@ -32,7 +32,7 @@ const ColliderSegment* SegmentOf(GameObject* owner, int32_t index)
 {
     if (owner == nullptr)
         return nullptr;
-    Collider* collider = owner->GetComponent<Collider>();
+    auto* collider = static_cast<Collider*>(owner->FirstCollider());
     return collider != nullptr ? collider->GetWorldSegment(index) : nullptr;
 }
 
@@ -106,7 +106,7 @@ bool Solid::OnPlayerCollision(Player* player, glm::vec2* remaining, WorkList& wo
         else
         {
             const float top = std::max(p.y, p.y + e.y);
-            const float sizeY = owner->GetComponent<Collider>()->size.y;
+            const float sizeY = static_cast<Collider*>(owner->FirstCollider())->size.y;
             if (std::abs(player->GetOwner()->position.y - (top + 0.5f * sizeY)) < kSlopeTopTolerance)
                 workList.emplace_back(r.x, 0.0f);
             else

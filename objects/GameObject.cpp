@@ -10,6 +10,7 @@
 #include "gameplay/PlayerCollidable.h"
 #include "objects/GameObjectManager.h"
 #include "objects/Transform.h"
+#include "render/CameraViewable.h"
 
 namespace VLMEngine
 {
@@ -35,7 +36,7 @@ GameObject::~GameObject()
     // Deleted in list order from a list of their own, so that no destructor finds a deleted sibling.
     std::vector<Component*> dying;
     dying.swap(components);
-    FindCollisionComponents();
+    FindKeptComponents();
     for (Component* component : dying)
         delete component;
 
@@ -51,14 +52,20 @@ void GameObject::AddComponent(Component* component)
         throw std::logic_error(kAlreadyOwned);
     components.push_back(component);
     component->owner = this;
-    FindCollisionComponents();
+    FindKeptComponents();
     component->Init();
 }
 
-void GameObject::FindCollisionComponents()
+void GameObject::FindKeptComponents()
 {
     firstCollider = GetComponent<Collider>();
     firstCollidable = GetComponent<PlayerCollidable>();
+    firstTransform = GetComponent<Transform>();
+    firstCameraViewable = GetComponent<CameraViewable>();
+    // Every listed surface is on the surface layer; an object elsewhere cannot change what a sweep
+    // keeps of the surfaces.
+    if (layer == GameObjectManager::kSurfaceLayer)
+        ++GameObjectManager::surfaceVersion;
 }
 
 void GameObject::RemoveComponent(Component* component)
@@ -73,7 +80,7 @@ void GameObject::RemoveComponent(Component* component)
         return;
     const size_t index = static_cast<size_t>(it - components.begin());
     components.erase(it);
-    FindCollisionComponents();
+    FindKeptComponents();
     if (updatingComponents && index < nextToUpdate)
         --nextToUpdate;
     delete component;
@@ -94,7 +101,7 @@ Component* GameObject::GetComponentByName(std::string_view componentName) const
 void GameObject::SetPosition(glm::vec2 newPosition)
 {
     position = newPosition;
-    if (Transform* transform = GetComponent<Transform>())
+    if (Transform* transform = firstTransform)
         transform->MarkDirty();
 }
 
@@ -108,7 +115,7 @@ void GameObject::Move(glm::vec2 displacement)
         return;
     }
     position += displacement;
-    if (Transform* transform = GetComponent<Transform>())
+    if (Transform* transform = firstTransform)
         transform->MarkDirty();
 }
 

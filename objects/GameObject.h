@@ -20,6 +20,8 @@ namespace VLMEngine
 // object; whoever stores it deletes it.
 class JsonObject;
 class PlayerCollidable;
+class Transform;
+class CameraViewable;
 
 class GameObject : public Component
 {
@@ -54,12 +56,16 @@ public:
     // The first component whose type name is exactly `name` (case-sensitive); null when none is.
     Component* GetComponentByName(std::string_view name) const;
 
-    // GetComponent<Collider>() and GetComponent<PlayerCollidable>(), kept as the list changes: the
-    // player's sweep asks every surface for both on every move. Null when there is none. The
-    // collider is handed out as its Component base (a static_cast gives the Collider) so that this
-    // header names no gameplay class besides the collidable base.
+    // GetComponent<Collider>(), GetComponent<PlayerCollidable>() and GetComponent<Transform>(), kept
+    // as the list changes: the player's sweep asks every surface for the first two on every move,
+    // and every move, world-outline rebuild and dirty marking asks for the Transform. Null when there
+    // is none. The collider is handed out as its Component base (a static_cast gives the Collider)
+    // so that this header names no gameplay class besides the collidable base.
     Component* FirstCollider() const { return firstCollider; }
     PlayerCollidable* FirstCollidable() const { return firstCollidable; }
+    Transform* FirstTransform() const { return firstTransform; }
+    // GetComponent<CameraViewable>(), kept the same way for the world matrix's parallax; may be null.
+    CameraViewable* FirstCameraViewable() const { return firstCameraViewable; }
 
     // -- Placement and layers ---------------------------------------------------------------------
 
@@ -132,11 +138,14 @@ public:
     ObjectState state;
 
 private:
-    // Looks the first Collider and PlayerCollidable up again after the list changed.
-    void FindCollisionComponents();
+    // Looks the kept components up again after the list changed. On the surface layer this also
+    // tells the object store, whose surface version the player's sweep checks its kept copies by.
+    void FindKeptComponents();
 
     Component* firstCollider = nullptr;
     PlayerCollidable* firstCollidable = nullptr;
+    Transform* firstTransform = nullptr;
+    CameraViewable* firstCameraViewable = nullptr;
 
     // While the components are being updated: the index of the next one to update. RemoveComponent
     // keeps it in step with the list, so the loop neither skips nor repeats a component.

@@ -91,7 +91,9 @@ void RemoveDeadObjects()
         entry = next;
     }
     // Every dead entry has just left the store, so the dead are exactly the surfaces to drop.
-    std::erase_if(GameObjectManager::surfaceObjects, [](const GameObject* object) { return !object->alive; });
+    if (std::erase_if(GameObjectManager::surfaceObjects,
+                      [](const GameObject* object) { return !object->alive; }) > 0)
+        ++GameObjectManager::surfaceVersion;
     for (auto& node : dead)
     {
         Events::TriggerEvent("GameObject removed", node.mapped());
@@ -288,8 +290,10 @@ bool GameObjectManager::AddArchetype(GameObject* archetype)
 
 void GameObjectManager::NoteStored(GameObject* object, int32_t key)
 {
-    if (key == kSurfaceLayer)
-        surfaceObjects.push_back(object);
+    if (key != kSurfaceLayer)
+        return;
+    surfaceObjects.push_back(object);
+    ++surfaceVersion;
 }
 
 void GameObjectManager::NoteUnstored(GameObject* object, int32_t key)
@@ -298,7 +302,10 @@ void GameObjectManager::NoteUnstored(GameObject* object, int32_t key)
         return;
     auto found = std::find(surfaceObjects.begin(), surfaceObjects.end(), object);
     if (found != surfaceObjects.end())
+    {
         surfaceObjects.erase(found);
+        ++surfaceVersion;
+    }
 }
 
 GameObject* GameObjectManager::GetArchetype(const std::string& name)

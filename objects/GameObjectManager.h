@@ -105,6 +105,10 @@ public:
     // the store code makes to that layer's entries (storing, re-layering, removing the dead,
     // clearing) keeps it in step; it never lists an object that has left the store.
     inline static std::vector<GameObject*> surfaceObjects;
+    // Moves on whenever surfaceObjects changes and whenever an object on the surface layer gains or
+    // loses a component, so that what a sweep keeps of the surfaces (their colliders and collidables)
+    // is known to be current while this still has the value it was taken at.
+    inline static uint64_t surfaceVersion = 0;
     // Objects that were Inactive when stored; never updated, drawn or searched.
     inline static ObjectStore inactiveObjects;
     inline static std::map<std::string, GameObject*> archetypes;

@@ -77,7 +77,7 @@ void Transform::RecalculateMatrix()
     // Parallax: a world object with a camera-viewable component is pulled toward the current camera's
     // position by its scale on each axis.
     if (!isGuiObject && owner != nullptr)
-        if (const CameraViewable* viewable = owner->GetComponent<CameraViewable>())
+        if (const CameraViewable* viewable = owner->FirstCameraViewable())
         {
             const glm::vec2 camera = CameraSystem::currentCamera->GetPosition();
             placed += (camera - placed) * viewable->paralaxScale;
@@ -95,10 +95,10 @@ void Transform::MarkDirty()
     dirty = true;
     // The collider's world segments follow the matrix.
     if (owner != nullptr)
-        if (Collider* collider = owner->GetComponent<Collider>())
+        if (auto* collider = static_cast<Collider*>(owner->FirstCollider()))
             collider->dirty = true;
     for (GameObject* child : children)
-        if (Transform* childTransform = child->GetComponent<Transform>())
+        if (Transform* childTransform = child->FirstTransform())
             childTransform->MarkDirty();
 }
 
@@ -129,7 +129,7 @@ glm::vec2 Transform::GetWorldPosition() const
 {
     glm::vec2 world = owner != nullptr ? owner->position : glm::vec2(0.0f);
     if (parent != nullptr)
-        if (const Transform* parentTransform = parent->GetComponent<Transform>())
+        if (const Transform* parentTransform = parent->FirstTransform())
             world += parentTransform->GetWorldPosition() + parentTransform->offset;
     return world;
 }

@@ -1,10 +1,13 @@
 // Collider outlines, their world-space copies and the swept test between two colliders.
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/vec4.hpp>
 #include <gtest/gtest.h>
 
 #include "GameplayTestSupport.h"
@@ -469,4 +472,182 @@ TEST_F(ColliderTest, AColliderIsHitWheneverTheMotionReachesItFromAfar)
         EXPECT_EQ(sweep.hit, c.hit);
         EXPECT_NEAR(sweep.fraction, c.fraction, 1e-4f);
     }
+}
+
+// -- The world list is made again exactly when its inputs changed ------------------------------
+
+namespace
+{
+bool SameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof(float)) == 0;
+}
+
+// The world list a collider must hold now: every local segment mapped through the owner's current
+// matrix (the unit matrix without a Transform), nothing while disabled.
+std::vector<ColliderSegment> ExpectedWorld(GameObject* object)
+{
+    Collider* collider = ColliderOf(object);
+    std::vector<ColliderSegment> expected;
+    if (!collider->IsEnabled())
+        return expected;
+    glm::mat4 matrix(1.0f);
+    if (Transform* transform = object->GetComponent<Transform>())
+    {
+        transform->RecalculateMatrix();
+        matrix = transform->matrix;
+    }
+    for (const ColliderSegment& segment : collider->localSegments)
+        expected.push_back(Collider::TransformSegment(matrix, segment));
+    return expected;
+}
+
+void ExpectWorldBits(const std::vector<ColliderSegment>& actual, const std::vector<ColliderSegment>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i)
+    {
+        SCOPED_TRACE("segment " + std::to_string(i));
+        EXPECT_TRUE(SameBits(actual[i].start.x, expected[i].start.x) &&
+                    SameBits(actual[i].start.y, expected[i].start.y) &&
+                    SameBits(actual[i].edge.x, expected[i].edge.x) &&
+                    SameBits(actual[i].edge.y, expected[i].edge.y))
+            << actual[i].start.x << "," << actual[i].start.y << " " << actual[i].edge.x << ","
+            << actual[i].edge.y << " instead of " << expected[i].start.x << "," << expected[i].start.y << " "
+            << expected[i].edge.x << "," << expected[i].edge.y;
+        EXPECT_EQ(static_cast<int>(actual[i].facing), static_cast<int>(expected[i].facing));
+    }
+}
+
+struct InputChange
+{
+    const char* name;
+    void (*change)(GameObject* object);
+};
+
+const InputChange kInputChanges[] = {
+    {"MovedAway",
+     [](GameObject* o) {
+         o->SetPosition({7.0f, -3.0f});
+     }},
+    // Moved and moved back before anyone asked: the list made at the old place still holds.
+    {"MovedAndBack",
+     [](GameObject* o)
+     {
+         o->SetPosition({7.0f, -3.0f});
+         o->SetPosition({1.0f, 2.0f});
+     }},
+    // Moved, asked, moved back: made again at the old place.
+    {"MovedAskedAndBack",
+     [](GameObject* o)
+     {
+         o->SetPosition({7.0f, -3.0f});
+         ColliderOf(o)->GetWorldSegments();
+         o->SetPosition({1.0f, 2.0f});
+     }},
+    {"MarkedDirtyOnly", [](GameObject* o) { o->GetComponent<Transform>()->MarkDirty(); }},
+    {"Resized",
+     [](GameObject* o) {
+         ColliderOf(o)->SetSize({6.0f, 1.0f});
+     }},
+    {"Offset",
+     [](GameObject* o) {
+         ColliderOf(o)->SetOffset({0.5f, 0.25f});
+     }},
+    {"Turned", [](GameObject* o) { o->GetComponent<Transform>()->SetRotation(0.3f); }},
+    {"Mirrored",
+     [](GameObject* o) {
+         o->GetComponent<Transform>()->SetScale({-1.0f, 1.0f});
+     }},
+    {"ScaledByMinusZero",
+     [](GameObject* o) {
+         o->GetComponent<Transform>()->SetScale({1.0f, -0.0f});
+     }},
+    {"Disabled", [](GameObject* o) { ColliderOf(o)->SetEnabled(false); }},
+    {"DisabledMovedAndEnabled",
+     [](GameObject* o)
+     {
+         ColliderOf(o)->SetEnabled(false);
+         ColliderOf(o)->GetWorldSegments();
+         o->SetPosition({-4.0f, 9.0f});
+         ColliderOf(o)->SetEnabled(true);
+     }},
+    // A custom outline changed in place and marked for rebuilding, the transform untouched.
+    {"LocalListEdited",
+     [](GameObject* o)
+     {
+         Collider* collider = ColliderOf(o);
+         collider->layout = Collider::Custom;
+         collider->localSegments[1].start.x = -0.0f;
+         collider->localSegments[2].edge.y = 5.0f;
+         collider->BuildSegments();
+     }},
+    {"DirtySetByHand",
+     [](GameObject* o)
+     {
+         ColliderOf(o)->localSegments.pop_back();
+         ColliderOf(o)->dirty = true;
+     }},
+};
+
+class WorldListInputs : public ColliderTest, public testing::WithParamInterface<InputChange>
+{
+};
+} // namespace
+
+TEST_P(WorldListInputs, TheWorldListIsWhatItsInputsMakeAfterEveryChange)
+{
+    GameObject* box = Own(MakeBox("box", {1.0f, 2.0f}, {2.0f, 4.0f}));
+    Collider* collider = ColliderOf(box);
+    auto check = [&](const char* when)
+    {
+        SCOPED_TRACE(when);
+        const std::vector<ColliderSegment> expected = ExpectedWorld(box);
+        ExpectWorldBits(collider->GetWorldSegments(), expected);
+        EXPECT_FALSE(collider->dirty);
+    };
+    check("at the start");
+    GetParam().change(box);
+    check("after the change");
+    // And back to the start: the list follows again.
+    box->SetPosition({1.0f, 2.0f});
+    check("moved back");
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, WorldListInputs, testing::ValuesIn(kInputChanges),
+                         [](const testing::TestParamInfo<InputChange>& info) { return info.param.name; });
+
+// The mapping of a segment gives, bit for bit, the x and y of the matrix product, signed zeros and
+// all, for turned, mirrored, scaled and far-placed matrices.
+TEST_F(ColliderTest, TransformSegmentMapsEveryBitAsTheMatrixProductDoes)
+{
+    const float angles[] = {0.0f, 0.3f, -2.5f, 3.14159265f};
+    const glm::vec2 scales[] = {{1.0f, 1.0f}, {-1.0f, 1.0f}, {0.37f, -3.0f}, {-0.0f, 2.0f}};
+    const glm::vec2 places[] = {{0.0f, 0.0f}, {-0.0f, 5.5f}, {12345.678f, -0.001f}};
+    const ColliderSegment segments[] = {
+        {{1.0f, -1.0f}, {0.0f, 2.0f}, Direction::Right},
+        {{-0.0f, 0.0f}, {-0.0f, -3.25f}, Direction::Left},
+        {{7.1f, 1e-7f}, {-2.2f, 0.0f}, Direction::Down},
+    };
+    int cases = 0;
+    for (float angle : angles)
+        for (glm::vec2 scale : scales)
+            for (glm::vec2 place : places)
+            {
+                glm::mat4 matrix = glm::translate(glm::mat4(1.0f), glm::vec3(place, 0.0f));
+                matrix = glm::rotate(matrix, angle, glm::vec3(0.0f, 0.0f, 1.0f));
+                matrix = glm::scale(matrix, glm::vec3(scale, 1.0f));
+                for (const ColliderSegment& segment : segments)
+                {
+                    const ColliderSegment mapped = Collider::TransformSegment(matrix, segment);
+                    const glm::vec4 start = matrix * glm::vec4(segment.start, 0.0f, 1.0f);
+                    const glm::vec4 edge = matrix * glm::vec4(segment.edge, 0.0f, 0.0f);
+                    EXPECT_TRUE(SameBits(mapped.start.x, start.x) && SameBits(mapped.start.y, start.y) &&
+                                SameBits(mapped.edge.x, edge.x) && SameBits(mapped.edge.y, edge.y))
+                        << "angle " << angle << " scale " << scale.x << "," << scale.y << " place "
+                        << place.x;
+                    ++cases;
+                }
+            }
+    EXPECT_EQ(cases, 4 * 4 * 3 * 3);
 }

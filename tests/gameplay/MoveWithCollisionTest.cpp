@@ -318,3 +318,231 @@ TEST_F(PlayerRig, ARisingPlatformCarriesThePlayerUp)
     EXPECT_EQ(player->standingSurface, SolidOf(platform));
     EXPECT_GT(platform->position.y, -50.0f + 10.0f);
 }
+
+// -- What a move keeps of the surfaces between moves ---------------------------------------------
+
+namespace
+{
+// A change to the level made between two falls of 10 from y 32 onto a floor with its top at -2.
+struct BetweenMoves
+{
+    const char* name;
+    void (*change)(GameObject* floor);
+    float landsAt;      // the player's y after the second fall
+    bool standsOnFloor; // whether it then stands on the floor
+};
+
+const BetweenMoves kBetweenMoves[] = {
+    {"Nothing", [](GameObject*) {}, 30.0f, true},
+    {"Moved",
+     [](GameObject* floor) {
+         floor->Move({0.0f, -3.0f});
+     },
+     27.0f, true},
+    {"Resized",
+     [](GameObject* floor) {
+         ColliderOf(floor)->SetSize({400.0f, 98.0f});
+     },
+     29.0f, true},
+    {"Disabled", [](GameObject* floor) { ColliderOf(floor)->SetEnabled(false); }, 22.0f, false},
+    {"ColliderRemoved", [](GameObject* floor) { floor->RemoveComponent(ColliderOf(floor)); }, 22.0f, false},
+    // The floor keeps its Solid (and its place on the surface layer) and gets a new, lower collider.
+    {"ColliderReplaced",
+     [](GameObject* floor)
+     {
+         floor->RemoveComponent(ColliderOf(floor));
+         auto* collider = new Collider();
+         floor->AddComponent(collider);
+         collider->size = {400.0f, 96.0f};
+         collider->layout = Collider::Rectangle;
+         collider->BuildSegments();
+     },
+     28.0f, true},
+    {"SolidRemoved", [](GameObject* floor) { floor->RemoveComponent(floor->GetComponent<Solid>()); }, 22.0f,
+     false},
+    {"LeftTheSurfaceLayer", [](GameObject* floor) { floor->SetLayer(2); }, 22.0f, false},
+};
+
+class KeptSurfaces : public PlayerRig, public testing::WithParamInterface<BetweenMoves>
+{
+};
+} // namespace
+
+TEST_P(KeptSurfaces, ASurfaceIsMetWhereAndAsItIsNowWhateverChangedSinceTheLastMove)
+{
+    const BetweenMoves& c = GetParam();
+    GameObject* floor = AddSolid("Floor", {0.0f, -52.0f}, {400.0f, 100.0f}); // top -2
+    AddPlayer({0.0f, 32.0f});
+    player->MoveWithCollision({0.0f, -10.0f}, true, nullptr);
+    ASSERT_NEAR(Position().y, 30.0f, 1e-4f);
+    ASSERT_EQ(player->standingSurface, SolidOf(floor));
+
+    c.change(floor);
+    player->MoveTo({0.0f, 32.0f});
+    player->MoveWithCollision({0.0f, -10.0f}, true, nullptr);
+    EXPECT_NEAR(Position().y, c.landsAt, 1e-4f);
+    EXPECT_EQ(player->standingSurface != nullptr, c.standsOnFloor);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, KeptSurfaces, testing::ValuesIn(kBetweenMoves),
+                         [](const testing::TestParamInfo<BetweenMoves>& info) { return info.param.name; });
+
+namespace
+{
+// What a handler of the first "Collision occured (instant)" of a fall does to the level while the
+// sweep runs. The fall of 10 from y 32 first meets "First" (top -8, stored first); "Far" lies out of
+// reach at x 1000 (top -3) and "Near" under the player (top -1, stored last).
+struct MidSweep
+{
+    const char* name;
+    void (*change)(GameObject* player, GameObject* far, GameObject* near);
+    glm::vec2 endsAt;     // where the player ends
+    const char* standsOn; // the object whose Solid the player stands on
+};
+
+const MidSweep kMidSweeps[] = {
+    {"Nothing", [](GameObject*, GameObject*, GameObject*) {}, {0.0f, 31.0f}, "Near"},
+    // Far comes under the player: it is met where it now is, before Near.
+    {"FarMovedUnderThePlayer",
+     [](GameObject*, GameObject* far, GameObject*) {
+         far->SetPosition({0.0f, -50.5f});
+     },
+     {0.0f, 31.5f},
+     "Far"},
+    // Near's collider goes away: Near is not met (and its removed collider not read).
+    {"NearLosesItsCollider",
+     [](GameObject*, GameObject*, GameObject* near) { near->RemoveComponent(ColliderOf(near)); },
+     {0.0f, 24.0f},
+     "First"},
+    // Near's collider is replaced by a higher one (top -0.5): the new one is met.
+    {"NearGetsANewCollider",
+     [](GameObject*, GameObject*, GameObject* near)
+     {
+         Collider* old = ColliderOf(near);
+         auto* collider = new Collider();
+         near->AddComponent(collider);
+         collider->size = {400.0f, 101.0f};
+         collider->layout = Collider::Rectangle;
+         collider->BuildSegments();
+         near->RemoveComponent(old);
+     },
+     {0.0f, 31.5f},
+     "Near"},
+    // Near grows up to the player's feet: met at once.
+    {"NearResized",
+     [](GameObject*, GameObject*, GameObject* near) {
+         ColliderOf(near)->SetSize({400.0f, 102.0f});
+     },
+     {0.0f, 32.0f},
+     "Near"},
+    // The player itself is put above Far: the later surfaces are tested against where it now is, so
+    // Far (3 below) is met; Near, now out of reach, is not.
+    {"PlayerMovedOverFar",
+     [](GameObject* player, GameObject*, GameObject*) {
+         player->SetPosition({1000.0f, 32.0f});
+     },
+     {1000.0f, 29.0f},
+     "Far"},
+};
+
+class SurfacesChangedMidSweep : public PlayerRig, public testing::WithParamInterface<MidSweep>
+{
+};
+} // namespace
+
+TEST_P(SurfacesChangedMidSweep, TheSurfacesAfterAHitAreTestedAsTheHitsHandlersLeftThem)
+{
+    const MidSweep& c = GetParam();
+    GameObject* first = AddSolid("First", {0.0f, -58.0f}, {400.0f, 100.0f}); // top -8
+    GameObject* far = AddSolid("Far", {1000.0f, -53.0f}, {400.0f, 100.0f});  // top -3
+    GameObject* near = AddSolid("Near", {0.0f, -51.0f}, {400.0f, 100.0f});   // top -1
+    AddPlayer({0.0f, 32.0f});
+    // Every surface is kept once, before the change.
+    player->MoveWithCollision({0.0f, -10.0f}, true, nullptr);
+    ASSERT_EQ(player->standingSurface, SolidOf(near));
+    player->MoveTo({0.0f, 32.0f});
+    // The first hit comes from First; Near is tested after it.
+    struct Handler
+    {
+        Handler(const MidSweep& c, GameObject* player, GameObject* far, GameObject* near)
+            : c(c), player(player), far(far), near(near),
+              subscription("Collision occured (instant)", this, &Handler::On)
+        {
+        }
+        void On(const EventData&)
+        {
+            if (done)
+                return;
+            done = true;
+            c.change(player, far, near);
+        }
+        const MidSweep& c;
+        GameObject *player, *far, *near;
+        bool done = false;
+        EventSubscription subscription;
+    } handler(c, playerObject, far, near);
+
+    player->MoveWithCollision({0.0f, -10.0f}, true, nullptr);
+    EXPECT_TRUE(handler.done);
+    EXPECT_NEAR(Position().x, c.endsAt.x, 1e-4f);
+    EXPECT_NEAR(Position().y, c.endsAt.y, 1e-4f);
+    ASSERT_NE(player->standingSurface, nullptr);
+    EXPECT_EQ(player->standingSurface->GetOwner()->name, c.standsOn);
+    (void)first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, SurfacesChangedMidSweep, testing::ValuesIn(kMidSweeps),
+                         [](const testing::TestParamInfo<MidSweep>& info) { return info.param.name; });
+
+// A surface left without a collider stays on the surface layer (its Solid keeps it there); a collider
+// given to it later, between moves or by a hit's handler in the middle of a sweep, is met.
+TEST_F(PlayerRig, AColliderGivenToAListedSurfaceIsMetByTheNextTest)
+{
+    auto giveCollider = [](GameObject* object, float height)
+    {
+        auto* collider = new Collider();
+        object->AddComponent(collider);
+        collider->size = {400.0f, height};
+        collider->layout = Collider::Rectangle;
+        collider->BuildSegments();
+    };
+    GameObject* first = AddSolid("First", {0.0f, -58.0f}, {400.0f, 100.0f}); // top -8
+    GameObject* near = AddSolid("Near", {0.0f, -51.0f}, {400.0f, 100.0f});   // top -1 with its collider
+    near->RemoveComponent(ColliderOf(near));
+    ASSERT_EQ(near->layer, GameObjectManager::kSurfaceLayer);
+    AddPlayer({0.0f, 32.0f});
+    player->MoveWithCollision({0.0f, -10.0f}, true, nullptr);
+    EXPECT_NEAR(Position().y, 24.0f, 1e-4f);
+    EXPECT_EQ(player->standingSurface, SolidOf(first));
+
+    // Between moves.
+    giveCollider(near, 100.0f);
+    player->MoveTo({0.0f, 32.0f});
+    player->MoveWithCollision({0.0f, -10.0f}, true, nullptr);
+    EXPECT_NEAR(Position().y, 31.0f, 1e-4f);
+    EXPECT_EQ(player->standingSurface, SolidOf(near));
+
+    // In the middle of a sweep: First's hit takes Near's collider away, the next fall's gives it back
+    // (and the fall meets it).
+    near->RemoveComponent(ColliderOf(near));
+    struct Handler
+    {
+        Handler(GameObject* near, void (*give)(GameObject*, float))
+            : near(near), give(give), subscription("Collision occured (instant)", this, &Handler::On)
+        {
+        }
+        void On(const EventData& event)
+        {
+            if (static_cast<CollisionEventData*>(event.data)->obstacle != near &&
+                near->FirstCollider() == nullptr)
+                give(near, 101.0f); // top -0.5
+        }
+        GameObject* near;
+        void (*give)(GameObject*, float);
+        EventSubscription subscription;
+    } handler(near, giveCollider);
+    player->MoveTo({0.0f, 32.0f});
+    player->MoveWithCollision({0.0f, -10.0f}, true, nullptr);
+    EXPECT_NEAR(Position().y, 31.5f, 1e-4f);
+    EXPECT_EQ(player->standingSurface, SolidOf(near));
+}
