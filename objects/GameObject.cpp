@@ -62,6 +62,7 @@ void GameObject::FindKeptComponents()
     firstCollidable = GetComponent<PlayerCollidable>();
     firstTransform = GetComponent<Transform>();
     firstCameraViewable = GetComponent<CameraViewable>();
+    componentListVersion = ++lastComponentListVersion;
     // Every listed surface is on the surface layer; an object elsewhere cannot change what a sweep
     // keeps of the surfaces.
     if (layer == GameObjectManager::kSurfaceLayer)
@@ -218,7 +219,7 @@ void GameObject::Update(float dt)
         components[nextToUpdate++]->Update(dt);
     updatingComponents = false;
 
-    if (Transform* transform = GetComponent<Transform>())
+    if (Transform* transform = firstTransform)
         for (size_t i = 0; i < transform->children.size(); ++i)
             transform->children[i]->Update(dt);
 }

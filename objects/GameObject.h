@@ -66,6 +66,9 @@ public:
     Transform* FirstTransform() const { return firstTransform; }
     // GetComponent<CameraViewable>(), kept the same way for the world matrix's parallax; may be null.
     CameraViewable* FirstCameraViewable() const { return firstCameraViewable; }
+    // Changes whenever a component is added to or removed from this object, to a number no other
+    // object's list ever had: what is worked out from the list holds while this stays the same.
+    uint64_t ComponentListVersion() const { return componentListVersion; }
 
     // -- Placement and layers ---------------------------------------------------------------------
 
@@ -146,6 +149,8 @@ private:
     PlayerCollidable* firstCollidable = nullptr;
     Transform* firstTransform = nullptr;
     CameraViewable* firstCameraViewable = nullptr;
+    uint64_t componentListVersion = 0;
+    inline static uint64_t lastComponentListVersion = 0;
 
     // While the components are being updated: the index of the next one to update. RemoveComponent
     // keeps it in step with the list, so the loop neither skips nor repeats a component.

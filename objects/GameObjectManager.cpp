@@ -62,7 +62,7 @@ void RunUpdatePass(float dt, bool guiOnly)
         GameObject* object = passObjects[passNext++];
         if (guiOnly)
         {
-            const Transform* transform = object->GetComponent<Transform>();
+            const Transform* transform = object->FirstTransform();
             if (transform == nullptr || !transform->isGuiObject)
                 continue;
         }

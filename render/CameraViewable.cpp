@@ -30,7 +30,7 @@ void CameraViewable::OnStateChanged(ObjectState previous)
 void CameraViewable::Update(float dt)
 {
     (void)dt;
-    Transform* transform = owner != nullptr ? owner->GetComponent<Transform>() : nullptr;
+    Transform* transform = owner != nullptr ? owner->FirstTransform() : nullptr;
     Camera* camera = CameraSystem::currentCamera;
     if (isCameraFocus)
         camera->moved = transform != nullptr && transform->dirty ? 1 : 0;

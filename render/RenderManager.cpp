@@ -95,11 +95,22 @@ bool RenderManager::IsPlain(const GameObject& object, const Sprite& sprite)
     if (sprite.drawMode != mesh.drawMode || sprite.indexCount != mesh.IndexCount() ||
         !SpriteBatch::CanBatch(mesh.drawMode))
         return false;
-    for (const Component* component : object.components)
-        if (component != &sprite &&
-            std::find(silentTypes.begin(), silentTypes.end(), component->typeName) == silentTypes.end())
-            return false;
-    return true;
+    // The other components are looked at again only when the object's list or the known silent
+    // types changed since the last look.
+    Sprite::PlainCheck& check = sprite.plainCheck;
+    if (check.listVersion != object.ComponentListVersion() || check.silentTypes != silentTypes.size())
+    {
+        check.plain = std::all_of(object.components.begin(), object.components.end(),
+                                  [&sprite](const Component* component)
+                                  {
+                                      return component == &sprite ||
+                                             std::find(silentTypes.begin(), silentTypes.end(),
+                                                       component->typeName) != silentTypes.end();
+                                  });
+        check.listVersion = object.ComponentListVersion();
+        check.silentTypes = silentTypes.size();
+    }
+    return check.plain;
 }
 
 // -- The list -----------------------------------------------------------------------------------

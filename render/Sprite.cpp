@@ -97,7 +97,7 @@ void Sprite::Update(float)
 
 bool Sprite::Placement(glm::mat4& model, glm::mat4& projection) const
 {
-    Transform* transform = owner != nullptr ? owner->GetComponent<Transform>() : nullptr;
+    Transform* transform = owner != nullptr ? owner->FirstTransform() : nullptr;
     const bool gui = transform != nullptr && transform->isGuiObject;
 
     // The model is T(offset + effect offset) x the transform's matrix x T(anchor) x R(effect

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -99,8 +100,18 @@ private:
         int32_t layer = 0;
     };
 
+    // Whether the owner's other components all draw nothing, as RenderManager last found it, and
+    // the owner's component list version and the number of known silent types it found it at.
+    struct PlainCheck
+    {
+        uint64_t listVersion = 0;
+        size_t silentTypes = 0;
+        bool plain = false;
+    };
+
     int32_t drawLayer = 0;
     DrawEntry drawEntry;
+    mutable PlainCheck plainCheck;
 };
 
 } // namespace VLMEngine

@@ -26,7 +26,7 @@ void Text::Draw()
 {
     if (owner == nullptr)
         return;
-    Transform* transform = owner->GetComponent<Transform>();
+    Transform* transform = owner->FirstTransform();
     if (transform == nullptr)
         return;
     const auto font = FontManager::fonts.find("Velmora");

@@ -189,6 +189,10 @@ TEST_F(BatchedDrawTest, TheBatchedFrameEqualsTheFrameOfOneDrawPerSprite)
     Cell({-2.0f, 2.0f}, {5.0f, 20.0f}, 6, 6);
     ExpectSameBothWays("after two sprites were added");
 
+    // A batched sprite's object gains a component that draws: it is drawn on its own from now on.
+    AddText(cells[3]->GetOwner(), false);
+    ExpectSameBothWays("after a text joined a batched sprite's object");
+
     cells[2]->SetDrawLayer(4);
     cells[5]->SetDrawLayer(-1);
     offset->SetDrawLayer(5);
