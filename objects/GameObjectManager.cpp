@@ -49,12 +49,36 @@ size_t passNext = 0;
 bool passRunning = false;
 std::vector<GameObject*> clearedDuringPass;
 
+// The scene objects in store order, taken from the store only when it changed: walking the
+// multimap's nodes every frame costs more than the whole update of a plain object. Every change the
+// store code makes moves `storeVersion` on; the size guards against an entry placed by other code.
+std::vector<GameObject*> storeInOrder;
+uint64_t storeVersion = 0;
+uint64_t storeInOrderVersion = ~uint64_t{0};
+
+// Whether storeInOrder lists exactly the store's objects, in its order.
+bool StoreInOrderIsCurrent()
+{
+    return storeInOrderVersion == storeVersion &&
+           storeInOrder.size() == GameObjectManager::sceneObjects.size();
+}
+
+const std::vector<GameObject*>& StoreInOrder()
+{
+    if (!StoreInOrderIsCurrent())
+    {
+        storeInOrder.clear();
+        storeInOrder.reserve(GameObjectManager::sceneObjects.size());
+        for (const auto& entry : GameObjectManager::sceneObjects)
+            storeInOrder.push_back(entry.second);
+        storeInOrderVersion = storeVersion;
+    }
+    return storeInOrder;
+}
+
 void RunUpdatePass(float dt, bool guiOnly)
 {
-    passObjects.clear();
-    passObjects.reserve(GameObjectManager::sceneObjects.size());
-    for (const auto& entry : GameObjectManager::sceneObjects)
-        passObjects.push_back(entry.second);
+    passObjects = StoreInOrder();
 
     passRunning = true;
     for (passNext = 0; passNext < passObjects.size();)
@@ -81,6 +105,11 @@ void RunUpdatePass(float dt, bool guiOnly)
 // them, and nothing they do to the store can disturb this pass.
 void RemoveDeadObjects()
 {
+    // Nobody died: nothing to look for in the store.
+    if (StoreInOrderIsCurrent() && std::all_of(storeInOrder.begin(), storeInOrder.end(),
+                                               [](const GameObject* object) { return object->alive; }))
+        return;
+    ++storeVersion;
     GameObjectManager::ObjectStore& store = GameObjectManager::sceneObjects;
     std::vector<GameObjectManager::ObjectStore::node_type> dead;
     for (auto entry = store.begin(); entry != store.end();)
@@ -290,6 +319,7 @@ bool GameObjectManager::AddArchetype(GameObject* archetype)
 
 void GameObjectManager::NoteStored(GameObject* object, int32_t key)
 {
+    ++storeVersion;
     if (key != kSurfaceLayer)
         return;
     surfaceObjects.push_back(object);
@@ -298,6 +328,7 @@ void GameObjectManager::NoteStored(GameObject* object, int32_t key)
 
 void GameObjectManager::NoteUnstored(GameObject* object, int32_t key)
 {
+    ++storeVersion;
     if (key != kSurfaceLayer)
         return;
     auto found = std::find(surfaceObjects.begin(), surfaceObjects.end(), object);

@@ -65,8 +65,8 @@ public:
     // (archetypeNames stays). Safe to call while the scene objects are being updated.
     static void ClearObjects(ObjectState which);
 
-    // Keep surfaceObjects in step with an entry that joined the scene store under `key` (it goes
-    // last among that key's entries) or left it.
+    // Keep surfaceObjects, and the store order the update pass walks, in step with an entry that
+    // joined the scene store under `key` (it goes last among that key's entries) or left it.
     static void NoteStored(GameObject* object, int32_t key);
     static void NoteUnstored(GameObject* object, int32_t key);
 

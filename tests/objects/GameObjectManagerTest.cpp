@@ -236,6 +236,42 @@ TEST_F(StoreTest, UpdatesByLayerThenInStoringOrder)
     EXPECT_EQ(ProbeOf(GameObjectManager::FindObject("a2"))->lastDt, 0.25f);
 }
 
+TEST_F(StoreTest, FromOneUpdateToTheNextTheOrderAndTheDeadFollowTheStore)
+{
+    GameObject* a = Stored("a", 2, &log);
+    GameObject* b = Stored("b", 2, &log);
+    GameObject* c = Stored("c", 0, &log);
+    RemovedRecorder removed;
+    const auto updates = [this]
+    {
+        log.clear();
+        manager.Update(0.0f);
+        std::vector<std::string> updated;
+        for (const std::string& entry : log)
+            if (entry.ends_with(":Update"))
+                updated.push_back(entry.substr(0, entry.size() - 7));
+        return updated;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(updates(), (Names{"c", "a", "b"}));
+    EXPECT_EQ(updates(), (Names{"c", "a", "b"})); // nothing changed in between
+    b->SetLayer(0);
+    EXPECT_EQ(updates(), (Names{"c", "b", "a"}));
+    // Dying without any change to the store: updated once more, then gone.
+    c->alive = false;
+    EXPECT_EQ(updates(), (Names{"c", "b", "a"}));
+    EXPECT_EQ(removed.names, (Names{"c"}));
+    EXPECT_EQ(updates(), (Names{"b", "a"}));
+    a->alive = false;
+    b->alive = false;
+    EXPECT_EQ(updates(), (Names{"b", "a"}));
+    EXPECT_EQ(removed.names, (Names{"c", "b", "a"}));
+    // An entry placed in the store by other code is updated too.
+    GameObject* d = MakeObject("d", &log);
+    GameObjectManager::sceneObjects.emplace(1, d);
+    EXPECT_EQ(updates(), (Names{"d"}));
+}
+
 TEST_F(StoreTest, WhilePausedOnlyGuiObjectsUpdateWithTheRealFrameTime)
 {
     GameObject* menu = Stored("menu", 2);
