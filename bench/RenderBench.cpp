@@ -7,6 +7,9 @@
 // program and texture from one buffer streamed every frame, in a single draw. The engine's frame
 // reports its time as a multiple of that reference ("x_reference") and the main thread's CPU time
 // per sprite ("cpu_ns_per_sprite"); the GPU work of the software rasteriser runs on its own threads.
+// The plain sprites show their whole texture untinted, which the engine draws with a program that
+// only samples the texture; the tinted run gives every sprite a tint, so that the engine colours
+// every pixel as the reference's program does.
 //
 // Needs a display (tools/with-display.sh provides one) and runs from the build folder, one level
 // below lib/. The textures are generated into a scratch tree, which is the working directory
@@ -85,8 +88,9 @@ void PlaceCamera()
 }
 
 // N objects spread over the window on ten draw layers, each with a Transform scaled to 32 x 32
-// pixels and a Sprite of the one texture, stored as scene objects.
-std::vector<Mover> MakeScene(int64_t count)
+// pixels and a Sprite of the one texture, stored as scene objects; tinted, each with a different
+// tint.
+std::vector<Mover> MakeScene(int64_t count, bool tinted)
 {
     std::vector<Mover> movers;
     movers.reserve(static_cast<size_t>(count));
@@ -103,8 +107,15 @@ std::vector<Mover> MakeScene(int64_t count)
         auto* transform = new Transform();
         object->AddComponent(transform);
         transform->SetScale({spriteSize, spriteSize});
-        object->AddComponent(
-            new Sprite(0, ShaderId::BasicColor, false, false, static_cast<int32_t>(i % 10), "block"));
+        auto* sprite =
+            new Sprite(0, ShaderId::BasicColor, false, false, static_cast<int32_t>(i % 10), "block");
+        // The tint takes no number from `next`, so that the places and velocities stay the reference's.
+        if (tinted)
+        {
+            const float shade = static_cast<float>(i % 16) / 16.0f;
+            sprite->color = {shade, 1.0f - shade, 0.5f, 0.25f + shade / 2.0f};
+        }
+        object->AddComponent(sprite);
         object->SetPosition({spriteSize / 2 + next() * (Graphics::width - spriteSize),
                              spriteSize / 2 + next() * (Graphics::height - spriteSize)});
         GameObjectManager::AddObject(object);
@@ -312,14 +323,16 @@ BENCHMARK(BM_RawReference)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-static void BM_SpriteFrame(benchmark::State& state)
+namespace
+{
+void SpriteFrame(benchmark::State& state, bool tinted)
 {
     try
     {
         Stage& stage = Stage::Get();
         GameObjectManager objects;
         RenderManager renderer;
-        std::vector<Mover> movers = MakeScene(state.range(0));
+        std::vector<Mover> movers = MakeScene(state.range(0), tinted);
 
         const auto frame = [&]
         {
@@ -346,6 +359,8 @@ static void BM_SpriteFrame(benchmark::State& state)
         state.counters["sprites"] = static_cast<double>(movers.size());
         state.counters["cpu_ns_per_sprite"] = cpu / frames / static_cast<double>(movers.size());
         state.counters["draws_per_frame"] = static_cast<double>(RenderManager::Batch().drawsIssued) / frames;
+        state.counters["texture_only_draws_per_frame"] =
+            static_cast<double>(RenderManager::Batch().textureOnlyDraws) / frames;
         if (auto reference = referenceFrame.find(state.range(0)); reference != referenceFrame.end())
             state.counters["x_reference"] = elapsed.count() / frames / reference->second;
         state.counters["frames_per_second"] =
@@ -359,7 +374,24 @@ static void BM_SpriteFrame(benchmark::State& state)
         state.SkipWithError(error.what());
     }
 }
+} // namespace
+
+static void BM_SpriteFrame(benchmark::State& state)
+{
+    SpriteFrame(state, false);
+}
 BENCHMARK(BM_SpriteFrame)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(timedFrames)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+static void BM_TintedSpriteFrame(benchmark::State& state)
+{
+    SpriteFrame(state, true);
+}
+BENCHMARK(BM_TintedSpriteFrame)
     ->Arg(1000)
     ->Arg(10000)
     ->Iterations(timedFrames)
