@@ -2,7 +2,8 @@
 // layers, equal layers, alpha, colour, flipped and offset sheet cells, effect values, a second
 // texture, whole textures untinted or not, texts, an object with two sprites and GUI objects in
 // between gives the same framebuffer, bit for bit, both ways; and keeps giving it as sprites are
-// added, re-layered and removed.
+// added, re-layered and removed. Meshes of every triangle mode batch to the same pixels too, and a
+// mesh drawn otherwise (a line loop, a strip cut short) keeps its own draw.
 
 #include <algorithm>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include "TextSceneTest.h"
 #include "objects/Transform.h"
+#include "render/MeshManager.h"
 #include "render/SpriteBatch.h"
 #include "render/SpriteSourceManager.h"
 #include "render/Text.h"
@@ -202,6 +204,43 @@ TEST_F(BatchedDrawTest, TheBatchedFrameEqualsTheFrameOfOneDrawPerSprite)
     Destroy(cells[6]->GetOwner());
     Destroy(worldText);
     ExpectSameBothWays("after three objects were removed");
+}
+
+TEST_F(BatchedDrawTest, MeshesOfEveryTriangleModeBatchAndOtherDrawsStayTheirOwn)
+{
+    // A fan (a pentagon around its centre) and a list of two triangles, beside the quad strip.
+    const size_t firstMesh = MeshManager::meshes.size();
+    MeshManager::meshes.push_back(
+        new Mesh({{0.0f, 0.0f}, {0.5f, 0.0f}, {0.15f, 0.48f}, {-0.4f, 0.3f}, {-0.4f, -0.3f}, {0.15f, -0.48f}},
+                 {{0.5f, 0.5f}, {1.0f, 0.5f}, {0.65f, 0.0f}, {0.1f, 0.2f}, {0.1f, 0.8f}, {0.65f, 1.0f}},
+                 {0, 1, 2, 3, 4, 5, 1}, GL_TRIANGLE_FAN));
+    MeshManager::meshes.push_back(new Mesh({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}},
+                                           {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.0f}, {1.0f, 0.0f}},
+                                           {0, 1, 2, 2, 1, 3}, GL_TRIANGLES));
+    const auto useMesh = [](Sprite* sprite, size_t mesh)
+    {
+        sprite->meshIndex = static_cast<int>(mesh);
+        sprite->drawMode = MeshManager::meshes[mesh]->drawMode;
+        sprite->indexCount = MeshManager::meshes[mesh]->IndexCount();
+    };
+    for (int i = 0; i < 3; ++i)
+    {
+        useMesh(Make({-24.0f + 9.0f * static_cast<float>(i), 8.0f}, {8.0f, 8.0f}, "red", 3)
+                    ->GetComponent<Sprite>(),
+                firstMesh);
+        useMesh(Cell({-24.0f + 9.0f * static_cast<float>(i), -4.0f}, {8.0f, 8.0f}, i, 2), firstMesh + 1);
+    }
+    // Told to draw only the strip's first triangle, and a line loop: neither can go in a batch.
+    Sprite* half = Make({12.0f, 8.0f}, {8.0f, 8.0f}, "red", 3)->GetComponent<Sprite>();
+    half->indexCount = 3;
+    useMesh(Make({12.0f, -4.0f}, {8.0f, 8.0f}, "grid", 2)->GetComponent<Sprite>(), 1);
+    ExpectSameBothWays("meshes of every mode");
+
+    for (size_t mesh = MeshManager::meshes.size(); mesh-- > firstMesh;)
+    {
+        delete MeshManager::meshes[mesh];
+        MeshManager::meshes.pop_back();
+    }
 }
 
 } // namespace
