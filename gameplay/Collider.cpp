@@ -133,9 +133,10 @@ inline glm::vec2 MapPoint(const glm::mat4& m, glm::vec2 v, float w)
     return {(m[0][0] * v.x + m[1][0] * v.y) + (m[2][0] * z + m[3][0] * w),
             (m[0][1] * v.x + m[1][1] * v.y) + (m[2][1] * z + m[3][1] * w)};
 }
-} // namespace
 
-ColliderSegment Collider::TransformSegment(const glm::mat4& matrix, const ColliderSegment& segment)
+// TransformSegment's work, inline for the world-list rebuild, written field by field into `out`
+// (which is not `segment`): a segment made whole elsewhere and copied in costs a stalled reload.
+inline void MapSegment(const glm::mat4& matrix, const ColliderSegment& segment, ColliderSegment& out)
 {
     const glm::vec2 start = MapPoint(matrix, segment.start, 1.0f);
     const glm::vec2 edge = MapPoint(matrix, segment.edge, 0.0f);
@@ -147,7 +148,17 @@ ColliderSegment Collider::TransformSegment(const glm::mat4& matrix, const Collid
         facing = (edge.x < 0.0f) != k ? Direction::Down : Direction::Up;
     else
         facing = (edge.y < 0.0f) != k ? Direction::Right : Direction::Left;
-    return {start, edge, facing};
+    out.start = start;
+    out.edge = edge;
+    out.facing = facing;
+}
+} // namespace
+
+ColliderSegment Collider::TransformSegment(const glm::mat4& matrix, const ColliderSegment& segment)
+{
+    ColliderSegment mapped;
+    MapSegment(matrix, segment, mapped);
+    return mapped;
 }
 
 const ColliderSegment* Collider::GetWorldSegment(int32_t index)
@@ -188,9 +199,9 @@ const std::vector<ColliderSegment>& Collider::GetWorldSegments()
     worldSegments.clear();
     if (enabled)
     {
-        worldSegments.reserve(localSegments.size());
-        for (const ColliderSegment& segment : localSegments)
-            worldSegments.push_back(TransformSegment(matrix, segment));
+        worldSegments.resize(localSegments.size());
+        for (size_t i = 0; i < localSegments.size(); ++i)
+            MapSegment(matrix, localSegments[i], worldSegments[i]);
     }
     worldLow = glm::vec2(std::numeric_limits<float>::infinity());
     worldHigh = -worldLow;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -83,10 +84,20 @@ void Transform::RecalculateMatrix()
             placed += (camera - placed) * viewable->paralaxScale;
         }
 
+    // The matrix is made from these three alone: from the very same values it would come out the
+    // same, bit for bit (a moving object is marked dirty far more often than it really moves).
+    if (madeFrom.valid && std::memcmp(&madeFrom.placed, &placed, sizeof(placed)) == 0 &&
+        std::memcmp(&madeFrom.rotation, &rotation, sizeof(rotation)) == 0 &&
+        std::memcmp(&madeFrom.scale, &scale, sizeof(scale)) == 0)
+    {
+        dirty = false;
+        return;
+    }
     glm::mat4 result = glm::translate(glm::mat4(1.0f), glm::vec3(placed, 0.0f));
     result = glm::rotate(result, static_cast<float>(rotation), glm::vec3(0.0f, 0.0f, 1.0f));
     result = glm::scale(result, glm::vec3(scale, 1.0f));
     matrix = result;
+    madeFrom = {true, placed, rotation, scale};
     dirty = false;
 }
 

@@ -98,6 +98,16 @@ public:
 private:
     // Converts what awaits conversion, once the matrices allow it.
     void ConvertWhatAwaits();
+
+    // What `matrix` was last made from (the placed position, the rotation and the scale); a copy
+    // starts without, so it makes its own.
+    struct MatrixInputs
+    {
+        bool valid = false;
+        glm::vec2 placed{0.0f, 0.0f};
+        double rotation = 0.0;
+        glm::vec2 scale{1.0f, 1.0f};
+    } madeFrom;
 };
 
 } // namespace VLMEngine

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -388,4 +389,52 @@ TEST_F(GuiSpaceTest, AChildAddedToAGuiParentBecomesAGuiObject)
     parentTransform->AddChild(bare);
     EXPECT_TRUE(bare->GetComponent<Transform>()->isGuiObject);
     EXPECT_EQ(bare->GetComponent<Transform>()->scale, glm::vec2(1, 1));
+}
+
+// The matrix is what translation x rotation x scale of the current values makes, bit for bit, after
+// every change, also after changes undone before the next recalculation and after ones made without
+// a setter (a matrix made from the very same values is kept).
+TEST(Transform, TheMatrixIsMadeFromTheCurrentValuesAfterEveryChange)
+{
+    auto parent = Placed({3.0f, 4.0f});
+    auto object = Placed({1.0f, 2.0f}, {0.5f, 0.0f}, {2.0f, 1.0f}, 0.25f);
+    Transform* transform = object->GetComponent<Transform>();
+    auto expectCurrent = [&](const char* when)
+    {
+        SCOPED_TRACE(when);
+        transform->RecalculateMatrix();
+        // A world child's recalculation leaves it at its placed position (the hierarchy's rule).
+        const glm::vec2 placed = transform->parent != nullptr
+                                     ? object->position
+                                     : transform->GetWorldPosition() + transform->offset;
+        glm::mat4 expected = glm::translate(glm::mat4(1.0f), glm::vec3(placed, 0.0f));
+        expected =
+            glm::rotate(expected, static_cast<float>(transform->rotation), glm::vec3(0.0f, 0.0f, 1.0f));
+        expected = glm::scale(expected, glm::vec3(transform->scale, 1.0f));
+        EXPECT_EQ(std::memcmp(&transform->matrix, &expected, sizeof(glm::mat4)), 0);
+        EXPECT_FALSE(transform->dirty);
+    };
+    expectCurrent("at the start");
+    expectCurrent("again, unchanged");
+    object->SetPosition({-7.0f, 2.0f});
+    expectCurrent("moved");
+    object->SetPosition({1.0f, 2.0f});
+    expectCurrent("moved back");
+    object->position = {9.0f, 9.0f}; // without a setter
+    expectCurrent("placed by hand");
+    transform->SetRotation(-1.0f);
+    expectCurrent("turned");
+    transform->rotation = 0.25;
+    expectCurrent("turned back by hand");
+    transform->SetScale({-0.0f, 3.0f});
+    expectCurrent("scaled by minus zero");
+    transform->SetScale({0.0f, 3.0f});
+    expectCurrent("scaled by zero");
+    transform->SetOffset({0.0f, -1.5f});
+    expectCurrent("offset");
+    parent->GetComponent<Transform>()->AddChild(object.get());
+    expectCurrent("made a child");
+    parent->Move({1.0f, 0.0f});
+    expectCurrent("parent moved");
+    parent->GetComponent<Transform>()->children.clear();
 }
