@@ -3,13 +3,15 @@
 // swap with the next frame's clear, as the game's frame has them, without the frame-rate cap. Each
 // run draws 30 warm-up frames, then times 300; the reported time is the mean of a frame.
 //
-// A raw GL reference runs first at each size: the same quads moved the same way, drawn with the same
-// program and texture from one buffer streamed every frame, in a single draw. The engine's frame
-// reports its time as a multiple of that reference ("x_reference") and the main thread's CPU time
-// per sprite ("cpu_ns_per_sprite"); the GPU work of the software rasteriser runs on its own threads.
-// The plain sprites show their whole texture untinted, which the engine draws with a program that
-// only samples the texture; the tinted run gives every sprite a tint, so that the engine colours
-// every pixel as the reference's program does.
+// A raw GL reference runs beside it: the same quads moved the same way, drawn with the same program
+// and texture from one buffer streamed every frame, in a single draw. The two take turns in slices
+// of ten frames, so that a change in the machine's speed during the run meets both alike. The
+// engine's frame reports its time as a multiple of the reference's ("x_reference"), the reference's
+// own frame ("reference_ms") and the main thread's CPU time per sprite ("cpu_ns_per_sprite"); the GPU
+// work of the software rasteriser runs on its own threads. The plain sprites show their whole
+// texture untinted, which the engine draws with a program that only samples the texture; the tinted
+// run gives every sprite a tint, so that the engine colours every pixel as the reference's program
+// does.
 //
 // Needs a display (tools/with-display.sh provides one) and runs from the build folder, one level
 // below lib/. The textures are generated into a scratch tree, which is the working directory
@@ -20,7 +22,6 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -62,6 +63,7 @@ constexpr int windowHeight = 720;
 constexpr float spriteSize = 32.0f;
 constexpr int warmUpFrames = 30;
 constexpr int timedFrames = 300;
+constexpr int sliceFrames = 10;
 constexpr float frameTime = 1.0f / 60.0f;
 
 // -- The scene ----------------------------------------------------------------------------------
@@ -192,8 +194,20 @@ double ThreadCpuNanoseconds()
     return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
 }
 
-// Mean frame time of the reference, in seconds, by sprite count.
-std::map<int64_t, double> referenceFrame;
+// Runs `sliceFrames` frames and waits for the last to be drawn; adds the main thread's CPU time to
+// `cpu` and returns the seconds taken.
+template <typename Frame>
+double TimeSlice(const Frame& frame, double& cpu)
+{
+    const double cpuStart = ThreadCpuNanoseconds();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < sliceFrames; ++i)
+        frame();
+    glFinish();
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    cpu += ThreadCpuNanoseconds() - cpuStart;
+    return elapsed.count();
+}
 
 // The reference scene: the same starting places and velocities as MakeScene's, without objects.
 struct RawQuads
@@ -284,45 +298,6 @@ struct RawQuads
 
 } // namespace
 
-static void BM_RawReference(benchmark::State& state)
-{
-    try
-    {
-        Stage& stage = Stage::Get();
-        ShaderProgram& program = *ShaderManager::GetProgram(ShaderId::BasicColor);
-        RawQuads quads(state.range(0));
-        const auto frame = [&]
-        {
-            stage.window.Present();
-            quads.Frame(program, frameTime);
-        };
-        for (int i = 0; i < warmUpFrames; ++i)
-            frame();
-        glFinish();
-
-        const auto start = std::chrono::steady_clock::now();
-        for (auto _ : state)
-            frame();
-        glFinish();
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        referenceFrame[state.range(0)] = elapsed.count() / static_cast<double>(state.iterations());
-
-        state.counters["sprites"] = static_cast<double>(state.range(0));
-        if (glGetError() != GL_NO_ERROR)
-            state.SkipWithError("OpenGL reported an error during the frames");
-    }
-    catch (const std::exception& error)
-    {
-        state.SkipWithError(error.what());
-    }
-}
-BENCHMARK(BM_RawReference)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Iterations(timedFrames)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-
 namespace
 {
 void SpriteFrame(benchmark::State& state, bool tinted)
@@ -333,6 +308,8 @@ void SpriteFrame(benchmark::State& state, bool tinted)
         GameObjectManager objects;
         RenderManager renderer;
         std::vector<Mover> movers = MakeScene(state.range(0), tinted);
+        ShaderProgram& program = *ShaderManager::GetProgram(ShaderId::BasicColor);
+        RawQuads quads(state.range(0));
 
         const auto frame = [&]
         {
@@ -342,29 +319,41 @@ void SpriteFrame(benchmark::State& state, bool tinted)
             UpdateCameraMatrices();
             renderer.Draw();
         };
+        const auto referenceFrame = [&]
+        {
+            stage.window.Present();
+            quads.Frame(program, frameTime);
+        };
         for (int i = 0; i < warmUpFrames; ++i)
+        {
+            referenceFrame();
             frame();
+        }
         glFinish();
 
         RenderManager::Batch().ResetCounts();
-        const double cpuStart = ThreadCpuNanoseconds();
-        const auto start = std::chrono::steady_clock::now();
+        double engine = 0.0;
+        double reference = 0.0;
+        double cpu = 0.0;
+        double referenceCpu = 0.0;
         for (auto _ : state)
-            frame();
-        glFinish();
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        const double cpu = ThreadCpuNanoseconds() - cpuStart;
-        const double frames = static_cast<double>(state.iterations());
+        {
+            reference += TimeSlice(referenceFrame, referenceCpu);
+            const double slice = TimeSlice(frame, cpu);
+            engine += slice;
+            state.SetIterationTime(slice / sliceFrames);
+        }
+        const double frames = static_cast<double>(state.iterations() * sliceFrames);
 
         state.counters["sprites"] = static_cast<double>(movers.size());
         state.counters["cpu_ns_per_sprite"] = cpu / frames / static_cast<double>(movers.size());
+        state.counters["reference_cpu_ns_per_sprite"] =
+            referenceCpu / frames / static_cast<double>(movers.size());
         state.counters["draws_per_frame"] = static_cast<double>(RenderManager::Batch().drawsIssued) / frames;
         state.counters["texture_only_draws_per_frame"] =
             static_cast<double>(RenderManager::Batch().textureOnlyDraws) / frames;
-        if (auto reference = referenceFrame.find(state.range(0)); reference != referenceFrame.end())
-            state.counters["x_reference"] = elapsed.count() / frames / reference->second;
-        state.counters["frames_per_second"] =
-            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        state.counters["reference_ms"] = reference / frames * 1000.0;
+        state.counters["x_reference"] = engine / reference;
         if (glGetError() != GL_NO_ERROR)
             state.SkipWithError("OpenGL reported an error during the frames");
         GameObjectManager::ClearObjects(ObjectState::Active);
@@ -383,8 +372,8 @@ static void BM_SpriteFrame(benchmark::State& state)
 BENCHMARK(BM_SpriteFrame)
     ->Arg(1000)
     ->Arg(10000)
-    ->Iterations(timedFrames)
-    ->UseRealTime()
+    ->Iterations(timedFrames / sliceFrames)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 static void BM_TintedSpriteFrame(benchmark::State& state)
@@ -394,6 +383,6 @@ static void BM_TintedSpriteFrame(benchmark::State& state)
 BENCHMARK(BM_TintedSpriteFrame)
     ->Arg(1000)
     ->Arg(10000)
-    ->Iterations(timedFrames)
-    ->UseRealTime()
+    ->Iterations(timedFrames / sliceFrames)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
