@@ -186,7 +186,9 @@ TEST_F(MenuBarToolsTest, UnsavedChangesAreKeptUntilSavedOrDiscarded)
             EXPECT_EQ(settingsSaves->count, s.after.settingsSaves);
             EXPECT_EQ(EngineState::running, s.after.running);
             if (s.after.asking)
+            {
                 EXPECT_TRUE(Editor::visible) << "the question is shown with the editor";
+            }
         }
         EngineState::editorUnsavedChanges = false;
         EWMainMenuBar::unsavedModalOpen = false;
@@ -272,9 +274,13 @@ TEST_F(MenuBarToolsTest, SceneSettingsAreWrittenIntoTheScenesDocument)
         ASSERT_EQ(scene.Has("FixedCameraX"), c.hasX);
         ASSERT_EQ(scene.Has("FixedCameraY"), c.hasY);
         if (c.hasX)
+        {
             EXPECT_FLOAT_EQ(scene.Get<float>("FixedCameraX"), 120.0f);
+        }
         if (c.hasY)
+        {
             EXPECT_FLOAT_EQ(scene.Get<float>("FixedCameraY"), -40.0f);
+        }
         EXPECT_TRUE(scene.Has("Default")) << "the cameras' members";
         EXPECT_TRUE(scene.GetObject("GameObjects").Has("Object1")) << "the objects are left alone";
     }

@@ -122,7 +122,9 @@ TEST_P(Swing, TurnsLikeALeverAndComesBackToRest)
     EXPECT_EQ(motion.frames, c.frames);
     EXPECT_EQ(motion.most > 0.0f ? 1 : (motion.most < 0.0f ? -1 : 0), c.sign);
     if (c.sign != 0)
+    {
         EXPECT_NEAR(std::abs(motion.most), 1.0 / 12.0, 0.01) << "w^2 / 2a";
+    }
     EXPECT_EQ(reactor->direction, 0);
     EXPECT_EQ(reactor->angle, 0.0);
 }
@@ -293,7 +295,9 @@ TEST_P(Dip, SinksUnderALandingOnItsTopAndComesBack)
     }
     EXPECT_EQ(motion.frames, c.frames);
     if (c.frames != 0)
+    {
         EXPECT_NEAR(motion.most, -50.0f * 50.0f / (2.0f * 400.0f), 0.5f);
+    }
     EXPECT_FALSE(reactor->active);
 }
 

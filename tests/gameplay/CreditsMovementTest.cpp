@@ -303,7 +303,9 @@ TEST_P(TheTiming, FadesTheScreenAtTheCameraAndLeavesForTheMenu)
         if (frames == static_cast<int>(c.secondsToMenu * 64.0f * 7.0f / 8.0f))
             halfFadeAlpha = fadeSprite->alpha;
         if (frames < static_cast<int>(c.secondsToMenu * 64.0f * 3.0f / 4.0f) - 1)
+        {
             ASSERT_EQ(fadeSprite->alpha, 0.0f) << "frame " << frames;
+        }
     }
     EXPECT_NEAR(frames / 64.0f, c.secondsToMenu, 2.0f / 64.0f);
     EXPECT_EQ(SceneManager::nextScene, "MainMenu");

@@ -54,7 +54,9 @@ protected:
         SceneManager::SetScene(scene);
         engine->StepFrame(kFrame);
         if (scene != "Restart")
+        {
             ASSERT_EQ(SceneManager::currentScene, scene);
+        }
     }
     static GameObject* Find(const char* name)
     {

@@ -133,7 +133,9 @@ TEST_F(PlayerAnimateTest, EachEventStopsWhatItEndsAndStartsItsOwnTrack)
             animator->Update(0.0f);
         EXPECT_EQ(Names(*animator), step.after);
         if (name == "Jump")
+        {
             EXPECT_EQ(animator->FindTrack("JumpAnim")->speed, 3.0f);
+        }
     }
     EXPECT_TRUE(animate->dead);
     EXPECT_FALSE(archetypeAnimate->dead);

@@ -126,7 +126,9 @@ TEST_F(AnimationContentTest, EveryTrackTheCodePlaysIsThereOnItsOwnSheet)
         const AnimationTrack* track = Track(c.name);
         ASSERT_NE(track, nullptr);
         if (c.loops >= 0)
+        {
             EXPECT_EQ(track->loops, c.loops == 1);
+        }
         ASSERT_FALSE(track->keyframes.empty());
         ASSERT_NE(track->sheet, nullptr);
         EXPECT_EQ(spriteAliases.count(track->sheet->name), 0u) << track->sheet->name << " is a sprite's too";

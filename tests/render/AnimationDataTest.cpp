@@ -227,7 +227,9 @@ TEST_F(AnimationDataTest, AKeyframeLastsWholeUpdatesUntilItsTimeIsExceeded)
         }
         EXPECT_EQ(advanced, c.advancesOnUpdate);
         if (advanced != 0)
+        {
             EXPECT_EQ(track.time, 0.0f) << "the time beyond the keyframe is dropped";
+        }
     }
 }
 

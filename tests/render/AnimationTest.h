@@ -27,8 +27,8 @@ struct Key
 {
     uint32_t frame = 0;
     float time = 0.0f;
-    std::string sound;
-    std::string event;
+    std::string sound{};
+    std::string event{};
 };
 
 class AnimationTest : public SpriteSceneTest
