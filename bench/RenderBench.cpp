@@ -10,8 +10,8 @@
 // own frame ("reference_ms") and the main thread's CPU time per sprite ("cpu_ns_per_sprite"); the GPU
 // work of the software rasteriser runs on its own threads. The plain sprites show their whole
 // texture untinted, which the engine draws with a program that only samples the texture; the tinted
-// run gives every sprite a tint, so that the engine colours every pixel as the reference's program
-// does.
+// run gives every sprite a tint, which the engine mixes into every pixel as the reference's program
+// does (with the program for whole textures, which leaves out the sheet cell).
 //
 // Needs a display (tools/with-display.sh provides one) and runs from the build folder, one level
 // below lib/. The textures are generated into a scratch tree, which is the working directory
@@ -352,6 +352,8 @@ void SpriteFrame(benchmark::State& state, bool tinted)
         state.counters["draws_per_frame"] = static_cast<double>(RenderManager::Batch().drawsIssued) / frames;
         state.counters["texture_only_draws_per_frame"] =
             static_cast<double>(RenderManager::Batch().textureOnlyDraws) / frames;
+        state.counters["whole_texture_draws_per_frame"] =
+            static_cast<double>(RenderManager::Batch().wholeTextureDraws) / frames;
         state.counters["reference_ms"] = reference / frames * 1000.0;
         state.counters["x_reference"] = engine / reference;
         if (glGetError() != GL_NO_ERROR)

@@ -25,6 +25,8 @@ enum class ShaderId : int32_t
     SpriteBatch = 5,
     // The same, for batches whose sprites all show their whole texture untinted and opaque.
     SpriteBatchTextureOnly = 6,
+    // The same, for batches whose sprites all show their whole texture.
+    SpriteBatchWholeTexture = 7,
 };
 
 // Owns every shader program for the run. The table exists before any system starts, so the font and

@@ -33,13 +33,19 @@ ShaderProgram* BatchProgram(ShaderId id, const char* fragmentFile)
     return ShaderManager::CreateProgram(id, {"../lib/shaders/sprite-batch.vert", fragmentFile});
 }
 
-// Whether the sprite's colouring leaves the texel as it is: the whole texture, a tint of alpha 0
-// (any finite colour then weighs nothing in the mix) and full alpha.
-bool ShowsTextureOnly(const Sprite& sprite, glm::vec2 offset, glm::vec2 scale)
+// Whether the sprite shows its whole texture: a cell of offset 0 and scale 1 maps every texture
+// coordinate to itself.
+bool ShowsWholeTexture(glm::vec2 offset, glm::vec2 scale)
 {
-    return offset == glm::vec2(0.0f) && scale == glm::vec2(1.0f) && sprite.color.a == 0.0f &&
-           std::isfinite(sprite.color.r) && std::isfinite(sprite.color.g) && std::isfinite(sprite.color.b) &&
-           sprite.alpha == 1.0f;
+    return offset == glm::vec2(0.0f) && scale == glm::vec2(1.0f);
+}
+
+// Whether the sprite's colouring leaves the texel as it is: a tint of alpha 0 (any finite colour
+// then weighs nothing in the mix) and full alpha.
+bool LeavesTexelAsItIs(const Sprite& sprite)
+{
+    return sprite.color.a == 0.0f && std::isfinite(sprite.color.r) && std::isfinite(sprite.color.g) &&
+           std::isfinite(sprite.color.b) && sprite.alpha == 1.0f;
 }
 } // namespace
 
@@ -84,7 +90,8 @@ void SpriteBatch::Add(const Sprite& sprite)
     instance.cell[2] = scale.x;
     instance.cell[3] = scale.y;
     instance.alpha = sprite.alpha;
-    textureOnly = textureOnly && ShowsTextureOnly(sprite, offset, scale);
+    wholeTexture = wholeTexture && ShowsWholeTexture(offset, scale);
+    untinted = untinted && LeavesTexelAsItIs(sprite);
 }
 
 void SpriteBatch::Flush()
@@ -95,9 +102,15 @@ void SpriteBatch::Flush()
         MakeObjects();
 
     UseMesh(meshIndex);
-    UseProgram(textureOnly ? BatchProgram(ShaderId::SpriteBatchTextureOnly,
-                                          "../lib/shaders/sprite-batch-texture-only.frag")
-                           : BatchProgram(ShaderId::SpriteBatch, "../lib/shaders/sprite-batch.frag"));
+    const bool textureOnly = wholeTexture && untinted;
+    if (textureOnly)
+        UseProgram(
+            BatchProgram(ShaderId::SpriteBatchTextureOnly, "../lib/shaders/sprite-batch-texture-only.frag"));
+    else if (wholeTexture)
+        UseProgram(BatchProgram(ShaderId::SpriteBatchWholeTexture,
+                                "../lib/shaders/sprite-batch-whole-texture.frag"));
+    else
+        UseProgram(BatchProgram(ShaderId::SpriteBatch, "../lib/shaders/sprite-batch.frag"));
     current->SetUniformMat4("projection", projection);
     // The sheet's texture stays on its unit from one batch to the next until other code draws.
     if (boundTexture == 0 || source->textureKey != boundKey)
@@ -122,9 +135,12 @@ void SpriteBatch::Flush()
     ++drawsIssued;
     if (textureOnly)
         ++textureOnlyDraws;
+    else if (wholeTexture)
+        ++wholeTextureDraws;
     instances.clear();
     source = nullptr;
-    textureOnly = true;
+    wholeTexture = true;
+    untinted = true;
 }
 
 void SpriteBatch::Interrupt()

@@ -24,10 +24,11 @@ class SpriteSource;
 // rasteriser runs its vertex pipeline once per instance, which costs more than the draws it saves;
 // strips cut by the restart index cost it a pipeline run per strip.)
 //
-// A batch whose sprites all show their whole texture untinted and opaque (cell offset 0 and scale 1,
-// a colour of alpha 0, alpha 1) is drawn by a program that only samples the texture: the full
-// colouring gives exactly the texel for such sprites, and the values it leaves out are the ones that
-// cost the rasteriser most per triangle.
+// A batch whose sprites all show their whole texture (cell offset 0 and scale 1) is drawn by a
+// program that samples the texture coordinate as it is, and when they are also untinted and opaque
+// (a colour of alpha 0, alpha 1), by one that only samples the texture: the full colouring gives
+// exactly the same for such sprites, and the flat values these programs leave out are what costs the
+// rasteriser most per triangle.
 //
 // The GL objects are made on first use and kept for the run, like the programs; every call needs
 // the OpenGL context to be current.
@@ -48,11 +49,12 @@ public:
     static bool CanBatch(GLenum mode);
 
     // Sprites drawn and draws issued since the last ResetCounts; of the draws, those that only
-    // sampled the texture.
+    // sampled the texture, and those that coloured the whole texture.
     int64_t spritesDrawn = 0;
     int64_t drawsIssued = 0;
     int64_t textureOnlyDraws = 0;
-    void ResetCounts() { spritesDrawn = drawsIssued = textureOnlyDraws = 0; }
+    int64_t wholeTextureDraws = 0;
+    void ResetCounts() { spritesDrawn = drawsIssued = textureOnlyDraws = wholeTextureDraws = 0; }
 
 private:
     // One sprite as the batching programs' vertex stage reads it: a record of its storage buffer,
@@ -85,8 +87,10 @@ private:
     const SpriteSource* source = nullptr;
     bool gui = false;
     glm::mat4 projection{1.0f};
-    // Whether every gathered sprite shows its whole texture untinted and opaque.
-    bool textureOnly = true;
+    // Whether every gathered sprite shows its whole texture, and whether every one leaves the texel
+    // untinted and opaque.
+    bool wholeTexture = true;
+    bool untinted = true;
 
     // GL state this batch set and that still holds, until Interrupt. `current` is null when no
     // batching program is current.

@@ -98,12 +98,13 @@ protected:
         RenderManager::Batch().ResetCounts();
         DrawFrame();
         const std::vector<Rgba> batched = Read();
-        // Several sprites went out per draw, or the comparison would prove nothing; and both batching
-        // programs drew.
+        // Several sprites went out per draw, or the comparison would prove nothing; and every batching
+        // program drew.
         const SpriteBatch& batch = RenderManager::Batch();
         EXPECT_GT(batch.spritesDrawn, batch.drawsIssued);
         EXPECT_GT(batch.textureOnlyDraws, 0);
-        EXPECT_GT(batch.drawsIssued, batch.textureOnlyDraws);
+        EXPECT_GT(batch.wholeTextureDraws, 0);
+        EXPECT_GT(batch.drawsIssued, batch.textureOnlyDraws + batch.wholeTextureDraws);
 
         int differing = 0;
         int firstDifference = -1;
@@ -230,6 +231,11 @@ TEST_F(BatchedDrawTest, MeshesOfEveryTriangleModeBatchAndOtherDrawsStayTheirOwn)
                 firstMesh);
         useMesh(Cell({-24.0f + 9.0f * static_cast<float>(i), -4.0f}, {8.0f, 8.0f}, i, 2), firstMesh + 1);
     }
+    // Tinted whole textures on a layer of their own.
+    for (int i = 0; i < 2; ++i)
+        Make({-24.0f + 9.0f * static_cast<float>(i), -14.0f}, {8.0f, 6.0f}, "red", 4)
+            ->GetComponent<Sprite>()
+            ->color = {0.0f, 1.0f, 0.5f, 0.6f};
     // Told to draw only the strip's first triangle, and a line loop: neither can go in a batch.
     Sprite* half = Make({12.0f, 8.0f}, {8.0f, 8.0f}, "red", 3)->GetComponent<Sprite>();
     half->indexCount = 3;
