@@ -15,6 +15,9 @@
 #include <stb_image_write.h>
 
 #include "engine/Graphics.h"
+#include "render/Camera.h"
+#include "render/CameraSystem.h"
+#include "render/CoordinateSpaces.h"
 
 namespace VLMEngine::Bench
 {
@@ -125,5 +128,18 @@ public:
 
     GLFWwindow* window = nullptr;
 };
+
+// Puts the current camera as high as the window over its middle, so that one world unit is one
+// pixel and the world rectangle (0, 0)-(width, height) fills the window, and rebuilds the matrices.
+inline void PlaceCamera()
+{
+    CameraSystem::aspect = Graphics::aspect;
+    // The current camera follows nothing: its offset is its position.
+    CameraSystem::currentCamera->height = static_cast<float>(Graphics::height);
+    CameraSystem::currentCamera->offset = glm::vec2(Graphics::width / 2.0f, Graphics::height / 2.0f);
+    UpdateWindowMatrices();
+    UpdateGuiMatrices();
+    UpdateCameraMatrices();
+}
 
 } // namespace VLMEngine::Bench

@@ -87,12 +87,7 @@ struct Stage
             types.push_back(ParticleManager::TypeIndexFor(*emitters.back()));
         }
 
-        CameraSystem::aspect = Graphics::aspect;
-        CameraSystem::currentCamera->height = static_cast<float>(Graphics::height);
-        CameraSystem::currentCamera->offset = glm::vec2(Graphics::width / 2.0f, Graphics::height / 2.0f);
-        UpdateWindowMatrices();
-        UpdateGuiMatrices();
-        UpdateCameraMatrices();
+        Bench::PlaceCamera();
     }
     ~Stage()
     {

@@ -76,17 +76,41 @@ struct Mover
     glm::vec2 velocity;
 };
 
-// A camera 720 world units high over the window, so that one world unit is one pixel and the world
-// rectangle (0, 0)-(1280, 720) fills it.
-void PlaceCamera()
+// Where each of N sprites starts and how fast it moves, in pixels per second: the same for the
+// engine's scene and the reference's quads, from a fixed seed.
+struct Start
 {
-    CameraSystem::aspect = Graphics::aspect;
-    // The current camera follows nothing: its offset is its position.
-    CameraSystem::currentCamera->height = static_cast<float>(Graphics::height);
-    CameraSystem::currentCamera->offset = glm::vec2(Graphics::width / 2.0f, Graphics::height / 2.0f);
-    UpdateWindowMatrices();
-    UpdateGuiMatrices();
-    UpdateCameraMatrices();
+    glm::vec2 position;
+    glm::vec2 velocity;
+};
+std::vector<Start> Starts(int64_t count)
+{
+    uint32_t seed = 12345;
+    const auto next = [&seed]
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    std::vector<Start> starts(static_cast<size_t>(count));
+    for (Start& start : starts)
+    {
+        start.position = {spriteSize / 2 + next() * (Graphics::width - spriteSize),
+                          spriteSize / 2 + next() * (Graphics::height - spriteSize)};
+        start.velocity = {(next() - 0.5f) * 400.0f, (next() - 0.5f) * 400.0f};
+    }
+    return starts;
+}
+
+// Turns a sprite at `position` back where it is past an edge of the window and still heading out.
+void Bounce(glm::vec2 position, glm::vec2& velocity)
+{
+    const float low = spriteSize / 2;
+    const float highX = static_cast<float>(Graphics::width) - spriteSize / 2;
+    const float highY = static_cast<float>(Graphics::height) - spriteSize / 2;
+    if ((position.x < low && velocity.x < 0) || (position.x > highX && velocity.x > 0))
+        velocity.x = -velocity.x;
+    if ((position.y < low && velocity.y < 0) || (position.y > highY && velocity.y > 0))
+        velocity.y = -velocity.y;
 }
 
 // N objects spread over the window on ten draw layers, each with a Transform scaled to 32 x 32
@@ -94,14 +118,9 @@ void PlaceCamera()
 // tint.
 std::vector<Mover> MakeScene(int64_t count, bool tinted)
 {
+    const std::vector<Start> starts = Starts(count);
     std::vector<Mover> movers;
-    movers.reserve(static_cast<size_t>(count));
-    uint32_t seed = 12345;
-    const auto next = [&seed]
-    {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-    };
+    movers.reserve(starts.size());
     for (int64_t i = 0; i < count; ++i)
     {
         auto* object = new GameObject(ObjectState::Active);
@@ -111,17 +130,15 @@ std::vector<Mover> MakeScene(int64_t count, bool tinted)
         transform->SetScale({spriteSize, spriteSize});
         auto* sprite =
             new Sprite(0, ShaderId::BasicColor, false, false, static_cast<int32_t>(i % 10), "block");
-        // The tint takes no number from `next`, so that the places and velocities stay the reference's.
         if (tinted)
         {
             const float shade = static_cast<float>(i % 16) / 16.0f;
             sprite->color = {shade, 1.0f - shade, 0.5f, 0.25f + shade / 2.0f};
         }
         object->AddComponent(sprite);
-        object->SetPosition({spriteSize / 2 + next() * (Graphics::width - spriteSize),
-                             spriteSize / 2 + next() * (Graphics::height - spriteSize)});
+        object->SetPosition(starts[static_cast<size_t>(i)].position);
         GameObjectManager::AddObject(object);
-        movers.push_back({object, {(next() - 0.5f) * 400.0f, (next() - 0.5f) * 400.0f}});
+        movers.push_back({object, starts[static_cast<size_t>(i)].velocity});
     }
     return movers;
 }
@@ -129,16 +146,9 @@ std::vector<Mover> MakeScene(int64_t count, bool tinted)
 // Moves every sprite, turning it back at the window's edges.
 void MoveAll(std::vector<Mover>& movers, float dt)
 {
-    const float low = spriteSize / 2;
-    const float highX = static_cast<float>(Graphics::width) - spriteSize / 2;
-    const float highY = static_cast<float>(Graphics::height) - spriteSize / 2;
     for (Mover& mover : movers)
     {
-        const glm::vec2 position = mover.object->GetPosition();
-        if ((position.x < low && mover.velocity.x < 0) || (position.x > highX && mover.velocity.x > 0))
-            mover.velocity.x = -mover.velocity.x;
-        if ((position.y < low && mover.velocity.y < 0) || (position.y > highY && mover.velocity.y > 0))
-            mover.velocity.y = -mover.velocity.y;
+        Bounce(mover.object->GetPosition(), mover.velocity);
         mover.object->Move(mover.velocity * dt);
     }
 }
@@ -162,7 +172,7 @@ struct Stage
         TextureManager::RebuildAliasList();
         sheets.Init();
         SpriteSourceManager::GetOrCreate("block", 1, 1);
-        PlaceCamera();
+        Bench::PlaceCamera();
     }
     ~Stage()
     {
@@ -209,23 +219,15 @@ double TimeSlice(const Frame& frame, double& cpu)
     return elapsed.count();
 }
 
-// The reference scene: the same starting places and velocities as MakeScene's, without objects.
+// The reference scene: the same starts as MakeScene's, without objects.
 struct RawQuads
 {
     explicit RawQuads(int64_t count)
     {
-        uint32_t seed = 12345;
-        const auto next = [&seed]
+        for (const Start& start : Starts(count))
         {
-            seed = seed * 1664525u + 1013904223u;
-            return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-        };
-        for (int64_t i = 0; i < count; ++i)
-        {
-            const glm::vec2 position(spriteSize / 2 + next() * (Graphics::width - spriteSize),
-                                     spriteSize / 2 + next() * (Graphics::height - spriteSize));
-            positions.push_back(position);
-            velocities.emplace_back((next() - 0.5f) * 400.0f, (next() - 0.5f) * 400.0f);
+            positions.push_back(start.position);
+            velocities.push_back(start.velocity);
         }
         glCreateVertexArrays(1, &vao);
         glCreateBuffers(1, &vertices);
@@ -257,19 +259,12 @@ struct RawQuads
     // them all at once.
     void Frame(ShaderProgram& program, float dt)
     {
-        const float low = spriteSize / 2;
-        const float highX = static_cast<float>(Graphics::width) - spriteSize / 2;
-        const float highY = static_cast<float>(Graphics::height) - spriteSize / 2;
         corners.clear();
         for (size_t i = 0; i < positions.size(); ++i)
         {
             glm::vec2& position = positions[i];
-            glm::vec2& velocity = velocities[i];
-            if ((position.x < low && velocity.x < 0) || (position.x > highX && velocity.x > 0))
-                velocity.x = -velocity.x;
-            if ((position.y < low && velocity.y < 0) || (position.y > highY && velocity.y > 0))
-                velocity.y = -velocity.y;
-            position += velocity * dt;
+            Bounce(position, velocities[i]);
+            position += velocities[i] * dt;
             const float h = spriteSize / 2;
             corners.insert(corners.end(), {position.x + h, position.y - h, 1.0f, 1.0f, position.x + h,
                                            position.y + h, 1.0f, 0.0f, position.x - h, position.y + h, 0.0f,
