@@ -24,6 +24,7 @@ Mesh::Mesh(const std::vector<glm::vec2>& positions, const std::vector<glm::vec2>
         glVertexArrayElementBuffer(vao, elementBuffer.name);
         ClearGlErrors();
         drawMode = mode;
+        this->indices = indices;
     }
     catch (...)
     {

@@ -42,6 +42,9 @@ public:
     Attribute positionAttribute;
     Attribute textureCoordinateAttribute;
     GLenum drawMode = GL_TRIANGLE_STRIP;
+    // The indices as the element buffer holds them, kept for code that lists the mesh's triangles
+    // without reading the buffer back.
+    std::vector<uint16_t> indices;
 
 protected:
     // Writes `data` into `buffer` at `byteOffset` and reads attribute `index` from there, two floats

@@ -183,9 +183,7 @@ void SpriteBatch::UseMesh(int index)
     if (index == attachedMesh)
         return;
     const Mesh& mesh = *MeshManager::meshes[static_cast<size_t>(index)];
-    std::vector<uint16_t> indices(static_cast<size_t>(mesh.IndexCount()));
-    glGetNamedBufferSubData(mesh.elementBuffer.name, 0, static_cast<GLsizeiptr>(indices.size() * 2),
-                            indices.data());
+    const std::vector<uint16_t>& indices = mesh.indices;
 
     // The mesh's primitives as a list of triangles, each with its corners in the order the mesh's
     // own draw gives them (a strip's odd triangles swap their first two corners, so that the last
@@ -204,7 +202,7 @@ void SpriteBatch::UseMesh(int index)
     // Positions fill the first half of the mesh's vertex buffer, texture coordinates the second.
     const int vertexCount = mesh.vertexBuffer.size / 16;
     attachedMesh = index;
-    // The index list made for the same triangles serves again (a pass starts by reading the mesh
+    // The index list made for the same triangles serves again (a pass starts by listing the mesh
     // anew, and the scene's sprites nearly always share one mesh).
     if (triangles == meshTriangles && vertexCount == meshVertexCount)
         return;

@@ -42,7 +42,7 @@ public:
     // Other drawing code is about to run: draws what was gathered and leaves no program current,
     // and forgets the state set so far (the other code may change any of it).
     void Interrupt();
-    // A new draw pass: as Interrupt, and the mesh's indices are read again at the next batch.
+    // A new draw pass: as Interrupt, and the mesh's triangles are listed again at the next batch.
     void BeginPass();
 
     // Whether a mesh drawn with `mode` can go out in a batch (its triangles can be listed).
@@ -72,7 +72,7 @@ private:
     void MakeObjects();
     // Makes `next` the current program, with the mesh's vertex count and the texture unit set.
     void UseProgram(ShaderProgram* next);
-    // Reads the mesh's triangles, for the index list of the batch.
+    // Lists the mesh's triangles, for the index list of the batch.
     void UseMesh(int meshIndex);
     // Makes the index list hold `count` copies of the mesh's triangles, each for the next sprite's
     // vertices.
