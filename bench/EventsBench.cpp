@@ -11,7 +11,11 @@ namespace
 struct Sink
 {
     long long total = 0;
-    void OnEvent(const EventData& e) { total += *static_cast<int*>(e.data); }
+    void OnEvent(const EventData& e)
+    {
+        if (const int* value = e.Get<int>())
+            total += *value;
+    }
 };
 } // namespace
 

@@ -37,8 +37,8 @@ void Console::Shutdown()
 
 void Console::OnKeyPressed(const EventData& eventData)
 {
-    const auto* key = static_cast<const InputKey*>(eventData.data);
-    if (key->device == InputKey::Keyboard && key->key == GraveAccentKey)
+    const InputKey* key = eventData.Get<InputKey>();
+    if (key != nullptr && key->device == InputKey::Keyboard && key->key == GraveAccentKey)
         shown = !shown;
 }
 

@@ -406,7 +406,10 @@ void ETInspector::Select(GameObject* object)
 
 void ETInspector::OnGameObjectRemoved(const EventData& eventData)
 {
-    const GameObject* removed = *static_cast<GameObject* const*>(eventData.data);
+    GameObject* const* payload = eventData.Get<GameObject*>();
+    if (payload == nullptr)
+        return;
+    const GameObject* removed = *payload;
     AuthoredScene::Forget(removed);
     if (removed == selection)
         Select(nullptr);

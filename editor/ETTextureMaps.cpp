@@ -184,7 +184,7 @@ void ETTextureMaps::Save()
 
 void ETTextureMaps::OnTextureNamesChanged(const EventData& eventData)
 {
-    const auto* const* alias = static_cast<const std::string* const*>(eventData.data);
+    const std::string* const* alias = eventData.Get<const std::string*>();
     if (alias == nullptr || *alias == nullptr)
         return;
     selectedAlias = **alias;
@@ -195,7 +195,8 @@ void ETTextureMaps::OnTextureNamesChanged(const EventData& eventData)
 
 void ETTextureMaps::OnInputFileWasGiven(const EventData& eventData)
 {
-    ApplyDroppedFile(*static_cast<const std::vector<std::string>*>(eventData.data));
+    if (const auto* paths = eventData.Get<std::vector<std::string>>())
+        ApplyDroppedFile(*paths);
 }
 
 std::string ETTextureMaps::TextureFileOf(const std::string& droppedPath, std::string* why)

@@ -219,7 +219,8 @@ void EWMainMenuBar::OnEditorHasUnsavedChanges(const EventData& eventData)
 {
     unsavedModalOpen = true;
     Editor::visible = true;
-    pendingScene = *static_cast<const std::string*>(eventData.data);
+    const std::string* scene = eventData.Get<std::string>();
+    pendingScene = scene != nullptr ? *scene : std::string();
 }
 
 void EWMainMenuBar::OnEditorSaveEnd(const EventData&)

@@ -48,13 +48,16 @@ void EWSelectedObject::Draw()
 
 void EWSelectedObject::OnSelectedGameObjectChanged(const EventData& eventData)
 {
-    auto* const* selected = static_cast<GameObject* const*>(eventData.data);
+    GameObject* const* selected = eventData.Get<GameObject*>();
     target = selected != nullptr ? *selected : nullptr;
 }
 
 void EWSelectedObject::OnGameObjectRemoved(const EventData& eventData)
 {
-    const GameObject* removed = *static_cast<GameObject* const*>(eventData.data);
+    GameObject* const* payload = eventData.Get<GameObject*>();
+    if (payload == nullptr)
+        return;
+    const GameObject* removed = *payload;
     if (removed == target)
         target = nullptr;
 }

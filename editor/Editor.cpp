@@ -189,8 +189,8 @@ void Editor::Draw()
 
 void Editor::OnKeyPressed(const EventData& eventData)
 {
-    const auto* key = static_cast<const InputKey*>(eventData.data);
-    if (key->key == UKey && key->device == InputKey::Keyboard && key->mods == ControlAlone)
+    const InputKey* key = eventData.Get<InputKey>();
+    if (key != nullptr && key->key == UKey && key->device == InputKey::Keyboard && key->mods == ControlAlone)
         visible = !visible;
 }
 

@@ -27,6 +27,9 @@ struct QueuedEvent
 {
     std::string name;
     std::vector<unsigned char> payload;
+    const std::type_info* type;
+    std::string origin;
+    bool hasOrigin;
 };
 
 struct Registry
@@ -74,7 +77,10 @@ void Events::Update(float)
     {
         QueuedEvent event = std::move(registry.queue.front());
         registry.queue.pop_front();
-        EventData eventData{event.payload.data()};
+        EventData eventData;
+        eventData.data = event.payload.data();
+        eventData.type = event.type;
+        eventData.origin = event.hasOrigin ? event.origin.c_str() : nullptr;
         DispatchEvent(event.name, eventData);
     }
 }
@@ -144,6 +150,9 @@ void Events::DispatchEvent(const std::string& foldedName, const EventData& event
     if (found == registry.handlers.end())
         return;
     EntryList& list = found->second;
+    // The handlers see the name, so that a payload they did not expect can be traced with it.
+    EventData named = eventData;
+    named.name = &foldedName;
 
     // Entries are only marked, never erased, while any dispatch runs, and new ones go to the end:
     // so the first `count` entries are exactly those present when this dispatch began.
@@ -162,13 +171,15 @@ void Events::DispatchEvent(const std::string& foldedName, const EventData& event
     for (auto it = list.begin(); count > 0 && it != list.end(); ++it, --count)
     {
         if (!it->removed)
-            it->handler->Invoke(eventData);
+            it->handler->Invoke(named);
     }
 }
 
-void Events::Enqueue(std::string foldedName, std::vector<unsigned char> payload)
+void Events::Enqueue(std::string foldedName, std::vector<unsigned char> payload, const std::type_info& type,
+                     const char* origin)
 {
-    GetRegistry().queue.push_back(QueuedEvent{std::move(foldedName), std::move(payload)});
+    GetRegistry().queue.push_back(QueuedEvent{std::move(foldedName), std::move(payload), &type,
+                                              origin != nullptr ? origin : "", origin != nullptr});
 }
 
 bool Events::IsAlive()

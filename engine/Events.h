@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/EventData.h"
@@ -59,23 +60,26 @@ public:
 
     static void Unsubscribe(EventHandle handle);
 
+    // Immediate post; handlers see the payload with its type. `origin` says where a name typed into
+    // data was posted from (see EventData::Of); it may be null.
     template <typename Payload>
-    static void TriggerEvent(std::string name, Payload& payload)
+    static void TriggerEvent(std::string name, Payload& payload, const char* origin = nullptr)
     {
-        EventData eventData{const_cast<void*>(static_cast<const void*>(&payload))};
-        DispatchEvent(FoldName(std::move(name)), eventData);
+        DispatchEvent(FoldName(std::move(name)), EventData::Of(payload, origin));
     }
 
     // Calls the handlers of a name that is already folded.
     static void DispatchEvent(const std::string& foldedName, const EventData& eventData);
 
-    // Deferred post: the payload's bytes are copied now and delivered in the next Update.
+    // Deferred post: the payload's bytes are copied now and delivered, with its type, in the next
+    // Update. `origin` is copied too, so it need only live for this call; it may be null.
     template <typename Payload>
-    static void QueueEvent(std::string name, const Payload& payload)
+    static void QueueEvent(std::string name, const Payload& payload, const char* origin = nullptr)
     {
         static_assert(std::is_trivially_copyable_v<Payload>, "queued payloads are copied byte for byte");
         const auto* bytes = reinterpret_cast<const unsigned char*>(&payload);
-        Enqueue(FoldName(std::move(name)), std::vector<unsigned char>(bytes, bytes + sizeof(Payload)));
+        Enqueue(FoldName(std::move(name)), std::vector<unsigned char>(bytes, bytes + sizeof(Payload)),
+                typeid(Payload), origin);
     }
 
     static bool IsAlive();
@@ -84,7 +88,8 @@ public:
 
 private:
     static EventHandle Register(std::string foldedName, std::unique_ptr<EventHandlerFunction> handler);
-    static void Enqueue(std::string foldedName, std::vector<unsigned char> payload);
+    static void Enqueue(std::string foldedName, std::vector<unsigned char> payload,
+                        const std::type_info& type, const char* origin);
 };
 
 } // namespace VLMEngine

@@ -112,7 +112,10 @@ void FramerateController::SetPaused(bool paused)
 
 void FramerateController::OnKeyPressed(const EventData& eventData)
 {
-    const auto& key = *static_cast<const InputKey*>(eventData.data);
+    const InputKey* keyPayload = eventData.Get<InputKey>();
+    if (keyPayload == nullptr)
+        return;
+    const InputKey& key = *keyPayload;
     if (key.key != GLFW_KEY_ESCAPE || key.device != InputKey::Keyboard)
         return;
     if (key.mods == 0 && !EngineState::paused && SceneManager::currentScene != "MainMenu")

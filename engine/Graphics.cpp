@@ -268,7 +268,10 @@ void Graphics::ToggleFullscreen(const EventData&)
 
 void Graphics::OnKeyPressed(const EventData& eventData)
 {
-    const auto& key = *static_cast<const InputKey*>(eventData.data);
+    const InputKey* keyPayload = eventData.Get<InputKey>();
+    if (keyPayload == nullptr)
+        return;
+    const InputKey& key = *keyPayload;
     if (fullscreenCooldown == 0.0f && key.key == GLFW_KEY_F11 && key.device == InputKey::Keyboard &&
         key.mods == 0)
     {

@@ -304,7 +304,7 @@ bool Collider::SweepSegments(Collider& mover, glm::vec2 motion, float& fraction,
     // The names are constant, so they are folded once rather than on every hit.
     static const std::string instantName = Events::FoldName("Collision occured (instant)");
     static const std::string impactName = Events::FoldName("Collision occured");
-    const EventData eventData{&data};
+    const EventData eventData = EventData::Of(data);
     Events::DispatchEvent(instantName, eventData);
     if (best > kImpactFraction)
         Events::DispatchEvent(impactName, eventData);

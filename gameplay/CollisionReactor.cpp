@@ -26,7 +26,10 @@ CollisionReactor::CollisionReactor(const CollisionReactor& other)
 
 void CollisionReactor::OnCollision(const EventData& event)
 {
-    const auto& hit = *static_cast<const CollisionEventData*>(event.data);
+    const CollisionEventData* hitPayload = event.Get<CollisionEventData>();
+    if (hitPayload == nullptr)
+        return;
+    const CollisionEventData& hit = *hitPayload;
     if (owner == nullptr || owner->state != ObjectState::Active || hit.obstacle != owner ||
         hit.mover == nullptr || hit.mover->GetComponent<Player>() == nullptr)
         return;
@@ -35,7 +38,10 @@ void CollisionReactor::OnCollision(const EventData& event)
 
 void CollisionReactor::OnPlayerJumped(const EventData& event)
 {
-    const auto& jump = *static_cast<const PlayerJumpedData*>(event.data);
+    const PlayerJumpedData* jumpPayload = event.Get<PlayerJumpedData>();
+    if (jumpPayload == nullptr)
+        return;
+    const PlayerJumpedData& jump = *jumpPayload;
     if (owner == nullptr || owner->state != ObjectState::Active || jump.player == nullptr)
         return;
     const PlayerStandable* surface = jump.player->lastSurface;

@@ -57,7 +57,10 @@ void CreditsCameraMovement::OnKeyChanged(const EventData& event, CreditsCameraMo
 {
     if (self->owner == nullptr || self->owner->state != ObjectState::Active)
         return;
-    const InputKey& input = *static_cast<const InputKey*>(event.data);
+    const InputKey* inputPayload = event.Get<InputKey>();
+    if (inputPayload == nullptr)
+        return;
+    const InputKey& input = *inputPayload;
     if (input.key == kEscape && input.device == InputKey::Keyboard && input.mods == 0)
         SceneManager::SetScene("MainMenu");
 }

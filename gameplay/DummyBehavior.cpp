@@ -55,8 +55,9 @@ DummyBehavior* DummyBehavior::Clone() const
 
 void DummyBehavior::OnObjectRemoved(const EventData& eventData)
 {
-    // The payload points at the store's pointer to the object that goes.
-    if (*static_cast<GameObject* const*>(eventData.data) == playerObject)
+    // The payload is the store's pointer to the object that goes.
+    GameObject* const* removed = eventData.Get<GameObject*>();
+    if (removed != nullptr && *removed == playerObject)
         playerObject = nullptr;
 }
 

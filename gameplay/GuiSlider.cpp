@@ -36,7 +36,10 @@ GuiSlider* GuiSlider::Clone() const
 
 void GuiSlider::OnKeyChanged(const EventData& eventData)
 {
-    const auto& key = *static_cast<const InputKey*>(eventData.data);
+    const InputKey* keyPayload = eventData.Get<InputKey>();
+    if (keyPayload == nullptr)
+        return;
+    const InputKey& key = *keyPayload;
     if (key.key != 0 || key.device != InputKey::Mouse)
         return;
     if (!key.pressed)

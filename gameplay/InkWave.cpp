@@ -173,8 +173,11 @@ void InkWave::OnVisualsToggled(const EventData& event)
     if (owner == nullptr || owner->state != ObjectState::Active)
         return;
     // Exactly one picture of the ink shows: the shader's or the sprite's.
+    const bool* shown = event.Get<bool>();
+    if (shown == nullptr)
+        return;
     if (Sprite* sprite = owner->GetComponent<Sprite>())
-        sprite->alpha = *static_cast<const bool*>(event.data) ? 0.0f : 1.0f;
+        sprite->alpha = *shown ? 0.0f : 1.0f;
 }
 
 void InkWave::OnCheckpoint(const EventData& event)
@@ -187,7 +190,10 @@ void InkWave::OnCheckpoint(const EventData& event)
 
 void InkWave::OnGameObjectRemoved(const EventData& event)
 {
-    const GameObject* object = *static_cast<GameObject* const*>(event.data);
+    GameObject* const* removed = event.Get<GameObject*>();
+    if (removed == nullptr)
+        return;
+    const GameObject* object = *removed;
     if (object != nullptr && object == playerObject)
     {
         player = nullptr;

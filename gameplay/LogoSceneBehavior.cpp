@@ -99,7 +99,10 @@ void LogoSceneBehavior::Update(float dt)
 
 void LogoSceneBehavior::OnKeyPressed(const EventData& eventData)
 {
-    const auto& key = *static_cast<const InputKey*>(eventData.data);
+    const InputKey* keyPayload = eventData.Get<InputKey>();
+    if (keyPayload == nullptr)
+        return;
+    const InputKey& key = *keyPayload;
     if (owner == nullptr || owner->state == ObjectState::Archetype || key.mods != 0)
         return;
     const bool click = key.device == InputKey::Mouse &&

@@ -143,7 +143,10 @@ void Player::OnKeyChanged(const EventData& event)
 {
     if (owner == nullptr || owner->state != ObjectState::Active)
         return;
-    const InputKey& input = *static_cast<const InputKey*>(event.data);
+    const InputKey* inputPayload = event.Get<InputKey>();
+    if (inputPayload == nullptr)
+        return;
+    const InputKey& input = *inputPayload;
     if (input.key == kEndlessJumpKey && input.device == InputKey::Keyboard && input.mods == kControl &&
         input.pressed)
         endlessJump = !endlessJump;
@@ -172,7 +175,10 @@ void Player::OnKeyChanged(const EventData& event)
 
 void Player::OnDebugDeathKey(const EventData& event)
 {
-    const InputKey& input = *static_cast<const InputKey*>(event.data);
+    const InputKey* inputPayload = event.Get<InputKey>();
+    if (inputPayload == nullptr)
+        return;
+    const InputKey& input = *inputPayload;
     if (input.key != kDeathKey || input.device != InputKey::Keyboard || input.mods != kControl ||
         !input.pressed)
         return;
@@ -184,7 +190,9 @@ void Player::OnDebugDeathKey(const EventData& event)
 
 void Player::OnStandableDestroyed(const EventData& event)
 {
-    const auto* surface = static_cast<const PlayerStandable*>(event.data);
+    const PlayerStandable* surface = event.Get<PlayerStandable>();
+    if (surface == nullptr)
+        return;
     if (surface == standingSurface)
     {
         standingSurface = nullptr;
@@ -202,7 +210,10 @@ void Player::OnFadeInDeathText(const EventData& event)
 
 void Player::OnGameObjectRemoved(const EventData& event)
 {
-    const GameObject* object = *static_cast<GameObject* const*>(event.data);
+    GameObject* const* removed = event.Get<GameObject*>();
+    if (removed == nullptr)
+        return;
+    const GameObject* object = *removed;
     if (standingSurface != nullptr && standingSurface->GetOwner() == object)
     {
         standingSurface = nullptr;

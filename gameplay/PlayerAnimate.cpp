@@ -88,17 +88,19 @@ void PlayerAnimate::Init()
 
 Animator* PlayerAnimate::PlayerAnimator(const EventData& event) const
 {
-    if (owner == nullptr || owner->state != ObjectState::Active || event.data == nullptr)
+    const Player* player = event.Get<Player>();
+    if (owner == nullptr || owner->state != ObjectState::Active || player == nullptr)
         return nullptr;
-    const GameObject* object = static_cast<Player*>(event.data)->GetOwner();
+    const GameObject* object = player->GetOwner();
     return object != nullptr ? object->GetComponent<Animator>() : nullptr;
 }
 
 Animator* PlayerAnimate::ObjectAnimator(const EventData& event) const
 {
-    if (owner == nullptr || owner->state != ObjectState::Active || event.data == nullptr)
+    const GameObject* object = event.Get<GameObject>();
+    if (owner == nullptr || owner->state != ObjectState::Active || object == nullptr)
         return nullptr;
-    return static_cast<GameObject*>(event.data)->GetComponent<Animator>();
+    return object->GetComponent<Animator>();
 }
 
 void PlayerAnimate::OnWalkStart(const EventData& event)

@@ -108,14 +108,20 @@ void SceneController::OnCheckpoint(const EventData& event)
         RespawnRecord::inkPosition = ink->position;
     Sound::Play(collectibleSound, "Checkpoint Hit", false);
     RespawnRecord::hasCheckpoint = true;
-    RespawnRecord::checkpointPosition = *static_cast<const glm::vec2*>(event.data);
+    const glm::vec2* position = event.Get<glm::vec2>();
+    if (position == nullptr)
+        return;
+    RespawnRecord::checkpointPosition = *position;
 }
 
 void SceneController::OnKeyPressed(const EventData& event)
 {
     if (!IsActive())
         return;
-    const InputKey& input = *static_cast<const InputKey*>(event.data);
+    const InputKey* inputPayload = event.Get<InputKey>();
+    if (inputPayload == nullptr)
+        return;
+    const InputKey& input = *inputPayload;
     if (input.key != kInkToggleKey || input.device != InputKey::Keyboard || input.mods != kControlOnly)
         return;
     if (GameObject* object = GameObjectManager::FindObject("InkWave"))
@@ -146,7 +152,10 @@ GameObject* SceneController::FindTouchedCheckpoint()
 
 void SceneController::OnSceneLoaded(const EventData& event)
 {
-    const bool restart = *static_cast<const bool*>(event.data);
+    const bool* restartPayload = event.Get<bool>();
+    if (restartPayload == nullptr)
+        return;
+    const bool restart = *restartPayload;
     Sound::Play(musicTrack, musicOwner, false);
     GameObject* playerObject = GameObjectManager::FindObject("Player");
     // Any load that is not a restart forgets the checkpoint.

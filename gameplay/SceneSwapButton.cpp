@@ -29,7 +29,10 @@ SceneSwapButton* SceneSwapButton::Clone() const
 
 void SceneSwapButton::OnKeyPressed(const EventData& eventData)
 {
-    const auto& key = *static_cast<const InputKey*>(eventData.data);
+    const InputKey* keyPayload = eventData.Get<InputKey>();
+    if (keyPayload == nullptr)
+        return;
+    const InputKey& key = *keyPayload;
     if (owner == nullptr || owner->state != ObjectState::Active || !GuiButton::IsPlainLeftButton(key))
         return;
     const GuiButton* button = owner->GetComponent<GuiButton>();

@@ -57,7 +57,10 @@ void SoundSlider::Update(float dt)
 
 void SoundSlider::OnSliderMoved(const EventData& eventData)
 {
-    const auto& moved = *static_cast<const GuiSliderMovedData*>(eventData.data);
+    const GuiSliderMovedData* movedPayload = eventData.Get<GuiSliderMovedData>();
+    if (movedPayload == nullptr)
+        return;
+    const GuiSliderMovedData& moved = *movedPayload;
     if (owner == nullptr || owner->state != ObjectState::Active || moved.objectId != owner->id)
         return;
     const GuiSlider* slider = owner->GetComponent<GuiSlider>();

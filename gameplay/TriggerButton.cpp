@@ -1,6 +1,7 @@
 #include "gameplay/TriggerButton.h"
 
 #include <cstdint>
+#include <string>
 
 #include "data/NeoMember.h"
 #include "engine/Events.h"
@@ -32,7 +33,10 @@ TriggerButton* TriggerButton::Clone() const
 
 void TriggerButton::OnKeyPressed(const EventData& eventData)
 {
-    const auto& key = *static_cast<const InputKey*>(eventData.data);
+    const InputKey* keyPayload = eventData.Get<InputKey>();
+    if (keyPayload == nullptr)
+        return;
+    const InputKey& key = *keyPayload;
     if (owner == nullptr || owner->state != ObjectState::Active || !active ||
         !GuiButton::IsPlainLeftButton(key))
         return;
@@ -40,8 +44,11 @@ void TriggerButton::OnKeyPressed(const EventData& eventData)
     if (button == nullptr || button->IsMouseOver(Input::GetMouseWorldPosition()) == antiButton)
         return;
     const int32_t nothing = 0;
-    Events::QueueEvent(eventToTrigger, nothing);
-    Events::QueueEvent(secondEventToTrigger, nothing);
+    // The names are a designer's: a handler of one that expects a payload finds none it can read, and
+    // the trace of that names this button.
+    const std::string origin = "the TriggerButton of \"" + owner->name + "\"";
+    Events::QueueEvent(eventToTrigger, nothing, origin.c_str());
+    Events::QueueEvent(secondEventToTrigger, nothing, origin.c_str());
 }
 
 const MemberList& TriggerButton::GetMembers()

@@ -49,7 +49,10 @@ void WinOnTouch::SetDuration(size_t index, float value)
 
 void WinOnTouch::OnGameObjectRemoved(const EventData& event)
 {
-    const GameObject* object = *static_cast<GameObject* const*>(event.data);
+    GameObject* const* removed = event.Get<GameObject*>();
+    if (removed == nullptr || *removed == nullptr)
+        return;
+    const GameObject* object = *removed;
     for (GameObject** found : {&playerObject, &inkWaveObject, &glowObject, &fadeObject})
         if (*found == object)
             *found = nullptr;

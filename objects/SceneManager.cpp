@@ -353,7 +353,8 @@ void SceneManager::OnSceneChanging(const EventData& eventData)
     const auto startSlide = [slide]
     {
         int nothing = 0;
-        Events::TriggerEvent(slide->GetEventToRespondTo(), nothing);
+        Events::TriggerEvent(slide->GetEventToRespondTo(), nothing,
+                             "the scene change, for the counter's slide");
     };
 
     if (nextScene == "Credits" && slide->GetIsInTheOutPosition())

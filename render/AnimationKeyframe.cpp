@@ -16,7 +16,7 @@ AnimationKeyframe::AnimationKeyframe(uint32_t frame, float time, std::string sou
 {
 }
 
-void AnimationKeyframe::Begin() const
+void AnimationKeyframe::Begin(const std::string& track, size_t position) const
 {
     if (!sound.empty())
         PlaySound();
@@ -24,7 +24,11 @@ void AnimationKeyframe::Begin() const
     {
         // Copied first: a handler may edit or release this keyframe.
         const std::string name = event;
-        Events::DispatchEvent(Events::FoldName(name), EventData{nullptr});
+        // The name is a designer's: it may be one the game posts with a payload, which handlers then
+        // find missing; the trace of that says where the name was typed.
+        const std::string origin =
+            "keyframe " + std::to_string(position + 1) + " of the animation \"" + track + "\"";
+        Events::DispatchEvent(Events::FoldName(name), EventData::Empty(origin.c_str()));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -18,8 +19,9 @@ public:
     AnimationKeyframe(uint32_t frame, float time, std::string sound, std::string event);
 
     // Starts the sound, then posts the event at once with a null payload; either is skipped when empty.
-    // The event's handlers run before this returns.
-    void Begin() const;
+    // The event's handlers run before this returns. `track` and `position` (counted from 0) say which
+    // keyframe posted the event, should a handler find the payload it reads missing.
+    void Begin(const std::string& track = {}, size_t position = 0) const;
     // Starts the sound for the owner "Keyframe"; an instance of the same sound already playing for that
     // owner is restarted rather than doubled.
     void PlaySound() const;

@@ -201,7 +201,7 @@ void AnimationTrack::BeginCurrent()
     if (index >= keyframes.size())
         return;
     const std::shared_ptr<AnimationKeyframe> keyframe = keyframes[index];
-    keyframe->Begin();
+    keyframe->Begin(name, index);
 }
 
 void AnimationTrack::Finish(uint32_t last)

@@ -49,7 +49,10 @@ void CollisionEmitterBase::OnCollision(const EventData& data)
 {
     if (owner == nullptr || owner->state != ObjectState::Active)
         return;
-    const auto& hit = *static_cast<const CollisionEventData*>(data.data);
+    const CollisionEventData* hitPayload = data.Get<CollisionEventData>();
+    if (hitPayload == nullptr)
+        return;
+    const CollisionEventData& hit = *hitPayload;
     if (hit.obstacle != owner || hit.mover == nullptr || hit.mover->GetComponent<Player>() == nullptr)
         return;
     if (EmitsFromSegment(hit.obstacleSegment))
@@ -60,7 +63,10 @@ void CollisionEmitterBase::OnPlayerJumped(const EventData& data)
 {
     if (owner == nullptr || owner->state != ObjectState::Active)
         return;
-    const auto& jump = *static_cast<const PlayerJumpedData*>(data.data);
+    const PlayerJumpedData* jumpPayload = data.Get<PlayerJumpedData>();
+    if (jumpPayload == nullptr)
+        return;
+    const PlayerJumpedData& jump = *jumpPayload;
     if (jump.player == nullptr || jump.player->lastSurface == nullptr ||
         jump.player->lastSurface->GetOwner() != owner)
         return;

@@ -127,7 +127,7 @@ bool GameplayBehavior::IsLandingSurface(const GameObject& obstacle)
 
 void GameplayBehavior::OnCollision(const EventData& eventData)
 {
-    const auto* hit = static_cast<const CollisionEventData*>(eventData.data);
+    const CollisionEventData* hit = eventData.Get<CollisionEventData>();
     if (camera == nullptr || hit == nullptr || hit->obstacle == nullptr || !IsLandingSurface(*hit->obstacle))
         return;
     start = current;

@@ -35,7 +35,10 @@ void InkWaveSystem::Update(float dt)
 
 void InkWaveSystem::OnKeyPressed(const EventData& event)
 {
-    const InputKey& input = *static_cast<const InputKey*>(event.data);
+    const InputKey* inputPayload = event.Get<InputKey>();
+    if (inputPayload == nullptr)
+        return;
+    const InputKey& input = *inputPayload;
     if (input.key != kSlashKey || input.device != InputKey::Keyboard || input.mods != kControlOnly)
         return;
     visualsHidden = !visualsHidden;

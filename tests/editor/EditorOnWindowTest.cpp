@@ -110,7 +110,7 @@ TEST_F(EditorOnWindowTest, ARealControlUFromTheWindowSystemShowsTheEditor)
     presses = 0;
     const EventHandle counter =
         Events::Subscribe("Input: Key pressed", [](const EventData& data)
-                          { presses += static_cast<const InputKey*>(data.data)->key == GLFW_KEY_U; });
+                          { presses += data.Get<InputKey>()->key == GLFW_KEY_U; });
 
     WindowSystemClient client(engine->Window());
     client.TapKey("u");
@@ -214,11 +214,11 @@ TEST_F(EditorOnWindowTest, AKeyHeldForTheGameIsReleasedForTheGameWhenTheConsoleT
     const EventHandle game = Events::Subscribe(
         "Input: Key released",
         +[](const EventData& data)
-        { gameReleases += static_cast<const InputKey*>(data.data)->key == GLFW_KEY_D; });
+        { gameReleases += data.Get<InputKey>()->key == GLFW_KEY_D; });
     const EventHandle inEditor = Events::Subscribe(
         "Input: Key released (Editor running)",
         +[](const EventData& data)
-        { editorReleases += static_cast<const InputKey*>(data.data)->key == GLFW_KEY_D; });
+        { editorReleases += data.Get<InputKey>()->key == GLFW_KEY_D; });
 
     engine->TapKey(GLFW_KEY_U, GLFW_MOD_CONTROL);
     Frame();

@@ -110,7 +110,7 @@ TEST_F(EventsTest, PayloadAddressReachesEveryForm)
     static int seen = 0;
     int payload = 42;
     Counter counter;
-    Events::Subscribe("Payload", [](const EventData& e) { seen = *static_cast<int*>(e.data); });
+    Events::Subscribe("Payload", [](const EventData& e) { seen = *e.Get<int>(); });
     Events::Subscribe("Payload", &Counter::OnEventStatic, &counter);
     Events::Subscribe("Payload", &counter, &Counter::OnEvent);
     Events::TriggerEvent("Payload", payload);
@@ -184,7 +184,7 @@ TEST_F(EventsTest, QueuedEventsWaitForUpdateAndIncludeThoseQueuedDuringTheDrain)
     Events::Subscribe("Queued",
                       [](const EventData& e)
                       {
-                          int value = *static_cast<int*>(e.data);
+                          int value = *e.Get<int>();
                           delivered.push_back(value);
                           if (value == 1)
                               Events::QueueEvent("Queued",

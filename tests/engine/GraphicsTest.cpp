@@ -445,7 +445,7 @@ TEST(GraphicsWindowEvents, DroppedFilesArePostedInOrder)
         static void OnDrop(const EventData& data, Receiver* self)
         {
             ++self->calls;
-            self->paths = *static_cast<const std::vector<std::string>*>(data.data);
+            self->paths = *data.Get<std::vector<std::string>>();
         }
     } receiver;
     EventHandle handle = Events::Subscribe("Input File was given", &Receiver::OnDrop, &receiver);

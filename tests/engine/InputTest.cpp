@@ -73,7 +73,7 @@ private:
     };
     static void Record(const EventData& data, Slot* slot)
     {
-        const auto& key = *static_cast<const InputKey*>(data.data);
+        const auto& key = *data.Get<InputKey>();
         slot->recorder->seen.push_back({slot->name, key.key, key.device, key.mods, key.pressed});
     }
 

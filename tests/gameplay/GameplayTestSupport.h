@@ -43,7 +43,7 @@ using VLMEngine::Testing::Document;
 struct CollisionRecorder
 {
     explicit CollisionRecorder(const std::string& name) : subscription(name, this, &CollisionRecorder::On) {}
-    void On(const EventData& event) { hits.push_back(*static_cast<CollisionEventData*>(event.data)); }
+    void On(const EventData& event) { hits.push_back(*event.Get<CollisionEventData>()); }
     std::vector<CollisionEventData> hits;
     EventSubscription subscription;
 };

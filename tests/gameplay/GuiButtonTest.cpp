@@ -195,7 +195,7 @@ TEST_F(GuiButtonTest, ATriggerButtonQueuesItsTwoEventsInOrderForTheNextUpdate)
     EventSubscription bell(
         "RING BELL",
         +[](const EventData& data, Seen* seen)
-        { seen->push_back(*static_cast<const int32_t*>(data.data) == 0 ? "bell" : "bell with a payload"); },
+        { seen->push_back(*data.Get<int32_t>() == 0 ? "bell" : "bell with a payload"); },
         &order);
 
     GuiSpace::PointAtGui({0, 0});

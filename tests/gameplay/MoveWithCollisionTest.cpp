@@ -123,7 +123,7 @@ TEST_F(PlayerRig, ATieGoesToTheSurfaceFirstInStoreOrderThroughEveryChangeToTheSt
             if (done)
                 return;
             done = true;
-            static_cast<CollisionEventData*>(event.data)->obstacle->SetLayer(2);
+            event.Get<CollisionEventData>()->obstacle->SetLayer(2);
             late = AddSolid("Late", {0.0f, -52.0f}, {400.0f, 100.0f});
         }
         bool done = false;
@@ -533,8 +533,7 @@ TEST_F(PlayerRig, AColliderGivenToAListedSurfaceIsMetByTheNextTest)
         }
         void On(const EventData& event)
         {
-            if (static_cast<CollisionEventData*>(event.data)->obstacle != near &&
-                near->FirstCollider() == nullptr)
+            if (event.Get<CollisionEventData>()->obstacle != near && near->FirstCollider() == nullptr)
                 give(near, 101.0f); // top -0.5
         }
         GameObject* near;

@@ -57,7 +57,7 @@ constexpr uint8_t kShift = 1, kControl = 2;
 struct JumpedRecorder
 {
     JumpedRecorder() : subscription("Player jumped", this, &JumpedRecorder::On) {}
-    void On(const EventData& event) { points.push_back(static_cast<PlayerJumpedData*>(event.data)->point); }
+    void On(const EventData& event) { points.push_back(event.Get<PlayerJumpedData>()->point); }
     std::vector<glm::vec2> points;
     EventSubscription subscription;
 };

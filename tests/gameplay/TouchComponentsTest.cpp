@@ -301,7 +301,7 @@ namespace
 struct PositionRecorder
 {
     PositionRecorder() : subscription("Checkpoint", this, &PositionRecorder::On) {}
-    void On(const EventData& event) { positions.push_back(*static_cast<glm::vec2*>(event.data)); }
+    void On(const EventData& event) { positions.push_back(*event.Get<glm::vec2>()); }
     std::vector<glm::vec2> positions;
     EventSubscription subscription;
 };

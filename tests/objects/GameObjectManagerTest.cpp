@@ -42,7 +42,7 @@ struct RemovedRecorder
     RemovedRecorder() : subscription("GameObject removed", this, &RemovedRecorder::OnRemoved) {}
     void OnRemoved(const EventData& event)
     {
-        GameObject* object = *static_cast<GameObject**>(event.data);
+        GameObject* object = *event.Get<GameObject*>();
         names.push_back(object->name);
     }
     std::vector<std::string> names;

@@ -149,20 +149,20 @@ protected:
     static void OnChanging(const EventData& data)
     {
         journal.push_back("changing '" + SceneManager::currentScene + "' -> '" + SceneManager::nextScene +
-                          "' (" + std::to_string(*static_cast<int*>(data.data)) + ")");
+                          "' (" + std::to_string(*data.Get<int>()) + ")");
     }
     static void OnLoaded(const EventData& data)
     {
         journal.push_back("loaded '" + SceneManager::currentScene +
-                          (*static_cast<bool*>(data.data) ? "' restart" : "'"));
+                          (*data.Get<bool>() ? "' restart" : "'"));
     }
     static void OnRemoved(const EventData& data)
     {
-        journal.push_back("removed " + (*static_cast<GameObject**>(data.data))->name);
+        journal.push_back("removed " + (*data.Get<GameObject*>())->name);
     }
     static void OnUnsaved(const EventData& data)
     {
-        journal.push_back("unsaved " + *static_cast<std::string*>(data.data));
+        journal.push_back("unsaved " + *data.Get<std::string>());
     }
 
     static std::vector<std::string> SceneNames()

@@ -32,7 +32,7 @@ constexpr uint8_t kShift = 1, kControl = 2;
 struct ShownRecorder
 {
     ShownRecorder() : subscription("Ink wave visuals toggled", this, &ShownRecorder::On) {}
-    void On(const EventData& event) { last = *static_cast<bool*>(event.data); }
+    void On(const EventData& event) { last = *event.Get<bool>(); }
     bool last = true;
     EventSubscription subscription;
 };

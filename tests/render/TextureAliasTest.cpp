@@ -28,8 +28,10 @@ struct Recorder
 
     static std::string Read(const EventData& data)
     {
-        const std::string* alias = *static_cast<const std::string* const*>(data.data);
-        return alias ? *alias : "(null)";
+        const std::string* const* slot = data.Get<const std::string*>();
+        if (slot == nullptr)
+            return "(no payload)";
+        return *slot ? **slot : "(null)";
     }
     void OnChanged(const EventData& data) { changed.push_back(Read(data)); }
     void OnSaved(const EventData& data) { saved.push_back(Read(data)); }

@@ -18,13 +18,13 @@ public:
     explicit EventCounter(const std::string& name) : subscription(name, this, &EventCounter::On) {}
 
     int count = 0;
-    std::vector<void*> payloads;
+    std::vector<const void*> payloads;
 
 private:
     void On(const EventData& event)
     {
         ++count;
-        payloads.push_back(event.data);
+        payloads.push_back(event.Address());
     }
 
     EventSubscription subscription;

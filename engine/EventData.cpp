@@ -1,0 +1,37 @@
+#include "engine/EventData.h"
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <unordered_set>
+
+namespace
+{
+
+// A type's name as written in code, or its mangled name when that cannot be had.
+std::string Readable(const std::type_info& type)
+{
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+    return status == 0 && name != nullptr ? std::string(name.get()) : std::string(type.name());
+}
+
+} // namespace
+
+void EventData::Unexpected(const std::type_info& expected) const
+{
+    // Once per name: the keyframe or button that posts it does so again every loop or click.
+    static std::unordered_set<std::string> traced;
+    const std::string event = name != nullptr ? *name : std::string();
+    if (!traced.insert(event).second)
+        return;
+    const std::string what =
+        data == nullptr ? std::string("no payload") : "a payload of type " + Readable(*type);
+    const std::string from = origin != nullptr ? std::string(" from ") + origin : std::string();
+    std::fprintf(stderr,
+                 "Ossivane: the event \"%s\"%s came with %s where a handler reads a %s; it was ignored\n",
+                 event.c_str(), from.c_str(), what.c_str(), Readable(expected).c_str());
+}
