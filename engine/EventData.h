@@ -67,6 +67,8 @@ private:
 
     // Traces, once per event name, which event came with which payload where a T was expected.
     void Unexpected(const std::type_info& expected) const;
+    // Lets every name be traced again (the registry's shutdown: a new run starts afresh).
+    static void ForgetTraced();
 
     const void* data = nullptr;
     const std::type_info* type = nullptr;

@@ -28,8 +28,7 @@ struct QueuedEvent
     std::string name;
     std::vector<unsigned char> payload;
     const std::type_info* type;
-    std::string origin;
-    bool hasOrigin;
+    std::unique_ptr<const std::string> origin; // null when the poster did not say
 };
 
 struct Registry
@@ -80,7 +79,7 @@ void Events::Update(float)
         EventData eventData;
         eventData.data = event.payload.data();
         eventData.type = event.type;
-        eventData.origin = event.hasOrigin ? event.origin.c_str() : nullptr;
+        eventData.origin = event.origin != nullptr ? event.origin->c_str() : nullptr;
         DispatchEvent(event.name, eventData);
     }
 }
@@ -93,6 +92,7 @@ void Events::Shutdown()
     registry.byHandle.clear();
     registry.handlers.clear();
     registry.alive = false;
+    EventData::ForgetTraced();
 }
 
 std::string Events::FoldName(std::string name)
@@ -178,8 +178,9 @@ void Events::DispatchEvent(const std::string& foldedName, const EventData& event
 void Events::Enqueue(std::string foldedName, std::vector<unsigned char> payload, const std::type_info& type,
                      const char* origin)
 {
-    GetRegistry().queue.push_back(QueuedEvent{std::move(foldedName), std::move(payload), &type,
-                                              origin != nullptr ? origin : "", origin != nullptr});
+    GetRegistry().queue.push_back(
+        QueuedEvent{std::move(foldedName), std::move(payload), &type,
+                    origin != nullptr ? std::make_unique<const std::string>(origin) : nullptr});
 }
 
 bool Events::IsAlive()
@@ -197,6 +198,23 @@ size_t Events::HandlerCount(const std::string& name)
     for (const Entry& entry : found->second)
         count += entry.removed ? 0 : 1;
     return count;
+}
+
+std::vector<std::string> Events::SubscribedNames()
+{
+    std::vector<std::string> names;
+    for (const auto& [name, list] : GetRegistry().handlers)
+    {
+        for (const Entry& entry : list)
+        {
+            if (!entry.removed)
+            {
+                names.push_back(name);
+                break;
+            }
+        }
+    }
+    return names;
 }
 
 size_t Events::QueuedCount()

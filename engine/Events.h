@@ -84,6 +84,8 @@ public:
 
     static bool IsAlive();
     static size_t HandlerCount(const std::string& name);
+    // The folded names that have at least one handler now, in no particular order.
+    static std::vector<std::string> SubscribedNames();
     static size_t QueuedCount();
 
 private:

@@ -254,3 +254,84 @@ TEST_F(EventsTest, StaleHandleFromAnEarlierRunIsIgnored)
     Events::TriggerEvent("Stale", payload);
     EXPECT_EQ(calls, (std::vector<std::string>{"B"}));
 }
+
+namespace
+{
+
+struct Jump
+{
+    float x = 0.0f;
+};
+
+// What one handler that reads a Jump found in the last post: the value, or that it found none.
+struct JumpReader
+{
+    std::vector<std::string> seen;
+    void OnEvent(const EventData& e)
+    {
+        const Jump* jump = e.Get<Jump>();
+        seen.push_back(jump != nullptr ? std::to_string(jump->x) : "none");
+    }
+};
+
+} // namespace
+
+// A handler reads its payload only when the poster gave one of the type it reads: a null payload, one of
+// another type (however alike in size and layout) and one posted through the queue all come through it.
+TEST_F(EventsTest, APayloadIsReadOnlyAsTheTypeItWasPostedWith)
+{
+    JumpReader reader;
+    Events::Subscribe("Jumped", &reader, &JumpReader::OnEvent);
+    testing::internal::CaptureStderr();
+
+    Jump jump{2.0f};
+    const Jump constant{3.0f};
+    float alike = 4.0f; // the same bytes as a Jump, but not one
+    int other = 5;
+    Jump* pointer = &jump;
+    Events::TriggerEvent("Jumped", jump);
+    Events::TriggerEvent("Jumped", constant);
+    Events::DispatchEvent(Events::FoldName("Jumped"), EventData{});
+    Events::TriggerEvent("Jumped", alike);
+    Events::TriggerEvent("Jumped", other);
+    Events::TriggerEvent("Jumped", pointer);
+    Events::QueueEvent("Jumped", Jump{6.0f});
+    Events::QueueEvent("Jumped", 7);
+    events.Update(0.0f);
+
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reader.seen, (std::vector<std::string>{std::to_string(2.0f), std::to_string(3.0f), "none",
+                                                     "none", "none", "none", std::to_string(6.0f), "none"}));
+}
+
+// A payload a handler did not expect is said once per event name, with where the name came from and what
+// was found; a payload that is right says nothing, nor does a handler that reads none.
+TEST_F(EventsTest, AnUnexpectedPayloadIsTracedOncePerNameWithItsOrigin)
+{
+    JumpReader reader;
+    Counter counter;
+    Events::Subscribe("Traced jump", &reader, &JumpReader::OnEvent);
+    Events::Subscribe("Traced jump (other)", &reader, &JumpReader::OnEvent);
+    Events::Subscribe("Untraced", &counter, &Counter::OnEvent);
+
+    Jump jump;
+    int number = 1;
+    testing::internal::CaptureStderr();
+    Events::TriggerEvent("Traced jump", jump);
+    Events::TriggerEvent("Untraced", number);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 3; ++frame)
+        Events::DispatchEvent(Events::FoldName("traced jump"), EventData::Empty("keyframe 2 of \"Idle\""));
+    Events::TriggerEvent("Traced jump", number, "a button");
+    Events::QueueEvent("Traced jump (other)", number, "the TriggerButton of \"Door\"");
+    events.Update(0.0f);
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(said,
+              "Ossivane: the event \"TRACED JUMP\" from keyframe 2 of \"Idle\" came with no payload where "
+              "a handler reads a (anonymous namespace)::Jump; it was ignored\n"
+              "Ossivane: the event \"TRACED JUMP (OTHER)\" from the TriggerButton of \"Door\" came with a "
+              "payload of type int where a handler reads a (anonymous namespace)::Jump; it was ignored\n");
+}

@@ -211,7 +211,8 @@ protected:
     }
 
     // Starts the game and waits for its window; its id, or empty (with the test failed).
-    std::string StartGame()
+    // `folder` is the working directory, the build folder when empty.
+    std::string StartGame(const fs::path& folder = {})
     {
         const fs::path binary = fs::current_path() / "ossivane";
         if (!fs::exists(binary))
@@ -219,7 +220,8 @@ protected:
             ADD_FAILURE() << binary << " is missing: build the game first";
             return {};
         }
-        game = Spawn({binary.string()}, display, scratch / "game.txt", {{"LSAN_OPTIONS", "detect_leaks=0"}});
+        game = Spawn({binary.string()}, display, scratch / "game.txt", {{"LSAN_OPTIONS", "detect_leaks=0"}},
+                     folder);
         for (auto until = Clock::now() + 60s; game > 0 && Clock::now() < until;
              std::this_thread::sleep_for(100ms))
         {
@@ -483,4 +485,90 @@ TEST_F(SceneEndToEndTest, RunsFromTheLogoThroughTheMenuIntoTheLevelAndPauses)
     if (!panelsSlide)
         GTEST_SKIP() << "the pause panel slides in with TriggerMovement, which this build does not register: "
                         "pausing and resuming were not tried";
+}
+
+// A designer names the idle animation's keyframes after events the game posts with payloads its
+// handlers read; the keyframes post them with none. Standing still in the level plays the idle loop
+// over and over: the game runs on, says once per name what it ignored, and ends cleanly.
+TEST_F(SceneEndToEndTest, IdleKeyframesNamingTheGamesOwnEventsLeaveTheLevelPlayable)
+{
+    ASSERT_GT(server, 0) << "no X server could be started for the game";
+    const fs::path resources = fs::canonical(fs::current_path() / ".." / "Resources");
+    const fs::path shaders = fs::canonical(fs::current_path() / ".." / "lib");
+
+    // The tree of links to the real one, with Animations.json copied and its idle keyframes renamed.
+    const fs::path tree = scratch / "tree";
+    fs::create_directories(tree / "Resources" / "Data");
+    fs::create_directories(tree / "run");
+    fs::create_directory_symlink(shaders, tree / "lib");
+    fs::create_directory_symlink(resources / "Assets", tree / "Resources" / "Assets");
+    for (const auto& entry : fs::directory_iterator(resources / "Data"))
+        if (entry.path().filename() != "Animations.json")
+            fs::create_symlink(entry.path(), tree / "Resources" / "Data" / entry.path().filename());
+    std::ifstream in(resources / "Data" / "Animations.json");
+    std::string animations((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const char* const names[] = {"Player jumped", "Input: Key pressed", "Collision occured",
+                                 "Ink wave visuals toggled"};
+    size_t at = animations.find("\"Name\": \"IdleAnim\"");
+    ASSERT_NE(at, std::string::npos);
+    const size_t end = animations.find("\"Name\"", at + 1);
+    int renamed = 0;
+    const std::string unnamed = "\"Event\": \"\"";
+    for (at = animations.find(unnamed, at); at != std::string::npos && at < end;
+         at = animations.find(unnamed, at))
+    {
+        const std::string named = std::string("\"Event\": \"") + names[renamed % 4] + "\"";
+        animations.replace(at, unnamed.size(), named);
+        at += named.size();
+        ++renamed;
+    }
+    ASSERT_GE(renamed, 4) << "the idle animation has fewer keyframes than names";
+    std::ofstream(tree / "Resources" / "Data" / "Animations.json") << animations;
+
+    const std::string window = StartGame(tree / "run");
+    ASSERT_FALSE(window.empty());
+    const Rgb logoBackground{13, 10, 23};
+    ASSERT_TRUE(WaitForScreen([&](const auto& screen)
+                              { return !Near(Pixel(screen, kWidth / 2, kHeight / 2), logoBackground, 12); }))
+        << "the logo never showed:\n"
+        << Errors();
+    ASSERT_TRUE(Input(window, "key --window " + window + " Return"));
+    ASSERT_TRUE(
+        WaitForScreen([&](const auto& screen) { return !Near(Pixel(screen, 20, 20), logoBackground, 3); }))
+        << "Enter did not lead to the menu:\n"
+        << Errors();
+    const std::vector<std::pair<int, int>> play = {
+        {900, 440}, {1020, 440}, {960, 425}, {960, 480}, {850, 460}};
+    ASSERT_TRUE(Input(window, "mousemove --window " + window + " 960 454"));
+    std::this_thread::sleep_for(500ms);
+    const std::vector<unsigned char> menu = Screen();
+    ASSERT_FALSE(menu.empty());
+    ASSERT_TRUE(Input(window, "click --window " + window + " 1"));
+    ASSERT_TRUE(WaitForScreen([&](const auto& screen) { return Changed(menu, screen, play) >= 4; }))
+        << "the click on Play did not leave the menu:\n"
+        << Errors();
+
+    // Two loops of the idle animation and more, standing still.
+    for (int second = 0; second < 6; ++second)
+    {
+        std::this_thread::sleep_for(1s);
+        ASSERT_FALSE(WaitFor(game, 0s)) << "the game ended while the player stood still:\n" << Errors();
+    }
+
+    ASSERT_TRUE(Input(window, "key --window " + window + " shift+Escape"));
+    const std::optional<int> status = WaitFor(game, 60s);
+    ASSERT_TRUE(status.has_value()) << "Shift+Esc did not end the game";
+    game = -1;
+    const std::string said = Errors();
+    EXPECT_EQ(*status, 0) << said;
+    for (const char* name :
+         {"PLAYER JUMPED", "INPUT: KEY PRESSED", "COLLISION OCCURED", "INK WAVE VISUALS TOGGLED"})
+    {
+        const std::string line = std::string("Ossivane: the event \"") + name + "\" from keyframe ";
+        const size_t first = said.find(line);
+        EXPECT_NE(first, std::string::npos) << name << " was not traced:\n" << said;
+        EXPECT_EQ(said.find(line, first + 1), std::string::npos) << name << " was traced more than once:\n"
+                                                                 << said;
+    }
+    EXPECT_NE(said.find("of the animation \"IdleAnim\""), std::string::npos) << said;
 }
