@@ -20,17 +20,20 @@ void FadeInEffect::Update(float dt)
         timer = 0.0f;
         return;
     }
-    if (timer >= 0.0f && timer < time)
+    // A time below zero or not a number (from a file or the inspector) counts as none: the fade finishes
+    // at once rather than holding its first alpha for ever.
+    const float duration = time > 0.0f ? time : 0.0f;
+    if (timer >= 0.0f && timer < duration)
     {
         if (CameraSystem::currentCamera != nullptr)
             owner->position = CameraSystem::currentCamera->GetPosition();
         if (Transform* transform = owner->GetComponent<Transform>())
             transform->MarkDirty();
         if (sprite != nullptr)
-            sprite->alpha = 1.0f - timer / time;
-        timer = std::min(timer + dt, time);
+            sprite->alpha = 1.0f - timer / duration;
+        timer = std::min(timer + dt, duration);
     }
-    else if (timer == time)
+    else if (timer == duration)
     {
         timer = finished;
         if (sprite != nullptr)

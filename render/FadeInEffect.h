@@ -23,7 +23,7 @@ public:
     static constexpr float notStarted = -5.0f;
     static constexpr float finished = -1.0f;
 
-    // Seconds the fade takes.
+    // Seconds the fade takes; a value below zero or not a number counts as 0 (done at once).
     float time = 1.5f;
     // notStarted, 0 to time while fading, finished once done.
     float timer = notStarted;

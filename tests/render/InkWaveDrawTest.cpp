@@ -2,6 +2,7 @@
 // follows the camera, hides and shows with Ctrl+'/' (the sprite picture of the ink taking its place),
 // and the fade rides on the camera while its sprite clears.
 
+#include <limits>
 #include <memory>
 
 #include <GL/glew.h>
@@ -212,14 +213,21 @@ TEST_F(InkWaveDrawTest, AFadeClearsItsSpriteLinearlyWhileItRidesOnTheCamera)
 
 TEST_F(InkWaveDrawTest, AFadeOfNoTimeFinishesAtOnceAndOneWithoutSpriteStillRides)
 {
-    GameObject* screen = Make({0.0f, 0.0f}, {10.0f, 10.0f}, "white", 0);
-    auto* instant = new FadeInEffect();
-    instant->time = 0.0f;
-    screen->AddComponent(instant);
-    instant->Update(0.016f);
-    instant->Update(0.016f);
-    EXPECT_EQ(instant->timer, FadeInEffect::finished);
-    EXPECT_EQ(screen->GetComponent<Sprite>()->alpha, 0.0f);
+    // A time below zero or not a number, as a file or the inspector may give, counts as none: the
+    // fade does not stay opaque for ever.
+    for (const float time :
+         {0.0f, -0.5f, -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
+    {
+        SCOPED_TRACE(time);
+        GameObject* screen = Make({0.0f, 0.0f}, {10.0f, 10.0f}, "white", 0);
+        auto* instant = new FadeInEffect();
+        instant->time = time;
+        screen->AddComponent(instant);
+        instant->Update(0.016f);
+        instant->Update(0.016f);
+        EXPECT_EQ(instant->timer, FadeInEffect::finished);
+        EXPECT_EQ(screen->GetComponent<Sprite>()->alpha, 0.0f);
+    }
 
     MoveCamera({-50.0f, 75.0f});
     GameObject* bare = MakeEmpty();
