@@ -125,8 +125,10 @@ void DummyBehavior::OnPunchHit(const EventData& eventData)
         nx = -nx;
         ny = -ny;
     }
-    const double rx = hit.x - sprite->rotationShakeAnchor.x;
-    const double ry = hit.y - sprite->rotationShakeAnchor.y;
+    // The lever runs from the dummy's centre to the hit, both in the world: the sprite's anchor is in the
+    // sprite's own units, and against world points it would give every punch the same side.
+    const double rx = hit.x - self.x;
+    const double ry = hit.y - self.y;
     angularVelocity = (ry * nx - rx * ny) * 0.01 * velocityMultiplier;
     stopVelocity = -angularVelocity;
     swingDirection = angularVelocity >= 0.0 ? 1 : -1;

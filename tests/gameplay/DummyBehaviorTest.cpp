@@ -136,3 +136,33 @@ TEST_F(DummyBehaviorTest, TheCooldownStandsStillWhileThePauseLasts)
         dummy->Update(0.05f);
     EXPECT_FLOAT_EQ(behavior->cooldown, 0.2f);
 }
+
+// A punch from the left leans the dummy to the right (clockwise, a falling angle) and one from the right
+// leans it to the left, wherever in the world the dummy stands.
+TEST_F(DummyBehaviorTest, APunchSwingsTheDummyAwayFromTheSideItCameFrom)
+{
+    struct Case
+    {
+        glm::vec2 dummyAt;
+        float playerSide; // the player's x from the dummy's
+        int swing;        // the sign of the first lean
+    };
+    const Case cases[] = {
+        {{0.0f, 0.0f}, -300.0f, -1},    {{0.0f, 0.0f}, 300.0f, 1},         {{2000.0f, 700.0f}, -300.0f, -1},
+        {{2000.0f, 700.0f}, 300.0f, 1}, {{-1500.0f, -900.0f}, -80.0f, -1}, {{-1500.0f, -900.0f}, 80.0f, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "dummy at (" << c.dummyAt.x << ", " << c.dummyAt.y
+                                        << "), player at " << c.playerSide);
+        behavior->cooldown = 0.0f;
+        behavior->swingDirection = 0;
+        behavior->angle = 0.0;
+        dummy->SetPosition(c.dummyAt);
+        player->SetPosition(c.dummyAt + glm::vec2(c.playerSide, 0.0f));
+        Punch();
+        EXPECT_EQ(behavior->swingDirection, c.swing);
+        dummy->Update(0.05f);
+        EXPECT_EQ(behavior->angle > 0.0 ? 1 : -1, c.swing) << "angle " << behavior->angle;
+    }
+}
