@@ -101,16 +101,14 @@ void SceneController::OnPlayGame(const EventData& event)
 
 void SceneController::OnCheckpoint(const EventData& event)
 {
-    if (!IsActive())
+    const glm::vec2* position = event.Get<glm::vec2>();
+    if (!IsActive() || position == nullptr)
         return;
     // A level without ink keeps the ink position of the checkpoint before.
     if (const GameObject* ink = GameObjectManager::FindObject("InkWave"))
         RespawnRecord::inkPosition = ink->position;
     Sound::Play(collectibleSound, "Checkpoint Hit", false);
     RespawnRecord::hasCheckpoint = true;
-    const glm::vec2* position = event.Get<glm::vec2>();
-    if (position == nullptr)
-        return;
     RespawnRecord::checkpointPosition = *position;
 }
 

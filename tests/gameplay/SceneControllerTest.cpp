@@ -241,3 +241,22 @@ TEST_F(SceneControllerTest, TheMusicStartsWithTheSceneAndStopsWhenTheControllerL
 }
 
 } // namespace
+
+// "Checkpoint" posted by a name in data (a keyframe, a button) carries no position, or another payload:
+// the controller takes no checkpoint from it, nor moves the ink's restart point.
+TEST_F(SceneControllerTest, ACheckpointWithoutItsPositionIsNoCheckpoint)
+{
+    BuildLevel();
+    AddController();
+    RespawnRecord::hasCheckpoint = false;
+    RespawnRecord::checkpointPosition = {1.0f, 2.0f};
+    RespawnRecord::inkPosition = {3.0f, 4.0f};
+    int other = 7;
+    Events::DispatchEvent(Events::FoldName("Checkpoint"), EventData::Empty("a keyframe"));
+    Events::TriggerEvent("Checkpoint", other);
+    Events::QueueEvent("Checkpoint", other);
+    Events().Update(0.0f); // the queued one
+    EXPECT_FALSE(RespawnRecord::hasCheckpoint);
+    EXPECT_EQ(RespawnRecord::checkpointPosition, glm::vec2(1.0f, 2.0f));
+    EXPECT_EQ(RespawnRecord::inkPosition, glm::vec2(3.0f, 4.0f));
+}
