@@ -217,10 +217,13 @@ void EWMainMenuBar::OnModifiableMemberEdited(const EventData&)
 
 void EWMainMenuBar::OnEditorHasUnsavedChanges(const EventData& eventData)
 {
+    // Without the scene asked for there is nothing to ask about.
+    const std::string* scene = eventData.Get<std::string>();
+    if (scene == nullptr)
+        return;
     unsavedModalOpen = true;
     Editor::visible = true;
-    const std::string* scene = eventData.Get<std::string>();
-    pendingScene = scene != nullptr ? *scene : std::string();
+    pendingScene = *scene;
 }
 
 void EWMainMenuBar::OnEditorSaveEnd(const EventData&)

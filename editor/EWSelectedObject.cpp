@@ -49,7 +49,8 @@ void EWSelectedObject::Draw()
 void EWSelectedObject::OnSelectedGameObjectChanged(const EventData& eventData)
 {
     GameObject* const* selected = eventData.Get<GameObject*>();
-    target = selected != nullptr ? *selected : nullptr;
+    if (selected != nullptr)
+        target = *selected;
 }
 
 void EWSelectedObject::OnGameObjectRemoved(const EventData& eventData)

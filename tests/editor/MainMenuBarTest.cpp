@@ -73,6 +73,19 @@ TEST_F(MainMenuBarTest, AnEditHoldsTheNextSceneChangeUntilAnswered)
     }
 }
 
+// The question needs the scene asked for: the name posted from data (a keyframe, a button) without it, or
+// with something else, asks nothing.
+TEST_F(MainMenuBarTest, AnUnsavedChangesQuestionWithoutItsSceneIsNotAsked)
+{
+    EngineState::editorUnsavedChanges = true;
+    int other = 3;
+    Events::DispatchEvent(Events::FoldName("Editor Has Unsaved Changes"), EventData::Empty("a keyframe"));
+    Events::TriggerEvent("Editor Has Unsaved Changes", other);
+    EXPECT_FALSE(EWMainMenuBar::unsavedModalOpen);
+    EXPECT_TRUE(EWMainMenuBar::pendingScene.empty());
+    EngineState::editorUnsavedChanges = false;
+}
+
 TEST(NewSceneNames, MayNotBeEmptyNorHoldABlank)
 {
     struct Case
