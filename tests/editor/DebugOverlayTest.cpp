@@ -265,8 +265,13 @@ TEST_F(DebugOverlayTest, OverlaysDrawScenesWithCollidersSwitchedOffOrRemoved)
     EXPECT_EQ(EWSelectedObject::target, nullptr);
     imgui.Frame([&] { selected.Draw(); });
 
-    GameObject* none = nullptr;
+    // A post of the name without an object (from data) leaves the selection as it is.
     Events::TriggerEvent("Editor: Selected GameObject Changed", target);
+    Events::DispatchEvent(Events::FoldName("Editor: Selected GameObject Changed"),
+                          EventData::Empty("a keyframe"));
+    EXPECT_EQ(EWSelectedObject::target, playerObject);
+
+    GameObject* none = nullptr;
     Events::TriggerEvent("Editor: Selected GameObject Changed", none);
     EXPECT_EQ(EWSelectedObject::target, nullptr);
     player->standingSurface = nullptr;
