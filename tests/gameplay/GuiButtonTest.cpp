@@ -221,6 +221,35 @@ TEST_F(GuiButtonTest, ATriggerButtonQueuesItsTwoEventsInOrderForTheNextUpdate)
     EXPECT_EQ(order, (std::vector<std::string>{"door", "bell"}));
 }
 
+// A button may name an event whose handlers read a payload it does not carry: they ignore it, and the
+// trace says which button it was.
+TEST_F(GuiButtonTest, ATriggerButtonNamingAnEventWithAPayloadIsIgnoredAndNamed)
+{
+    std::unique_ptr<GameObject> object(MakeButton(true, {0, 0}, {0.2f, 0.1f}));
+    object->name = "DoorButton";
+    auto* trigger = new TriggerButton();
+    trigger->eventToTrigger = "Button: Needs a position";
+    trigger->secondEventToTrigger = "";
+    object->AddComponent(trigger);
+    int read = 0;
+    EventSubscription reader(
+        "Button: Needs a position",
+        +[](const EventData& data, int* count) { *count += data.Get<glm::vec2>() != nullptr ? 1 : 0; },
+        &read);
+
+    GuiSpace::PointAtGui({0, 0});
+    testing::internal::CaptureStderr();
+    Press(PressedKey(0, InputKey::Mouse));
+    events.Update(0.0f);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(read, 0);
+    EXPECT_NE(
+        said.find("\"BUTTON: NEEDS A POSITION\" from the TriggerButton of \"DoorButton\" came with a payload "
+                  "of type int"),
+        std::string::npos)
+        << said;
+}
+
 TEST_F(GuiButtonTest, AButtonWithoutItsGuiButtonClicksNothing)
 {
     auto* object = new GameObject(ObjectState::Active);
