@@ -37,6 +37,7 @@
 #include "render/Camera.h"
 #include "render/CameraSystem.h"
 #include "render/InkWaveSystem.h"
+#include "render/RenderManager.h"
 
 using namespace VLMEngine;
 
@@ -166,10 +167,14 @@ static void BM_LevelFrame(benchmark::State& state)
     try
     {
         Game& game = Game::Get();
-        double wall = 0.0, cpu = 0.0, floorWall = 0.0, floorCpu = 0.0;
+        double wall = 0.0, cpu = 0.0, floorWall = 0.0, floorCpu = 0.0, referenceWall = 0.0,
+               referenceCpu = 0.0;
         for (auto _ : state)
         {
             TimeSlice([&] { game.Frame(false); }, floorWall, floorCpu);
+            RenderManager::fillOnlyWhatShows = false;
+            TimeSlice([&] { game.Frame(true); }, referenceWall, referenceCpu);
+            RenderManager::fillOnlyWhatShows = true;
             const double before = wall;
             TimeSlice([&] { game.Frame(true); }, wall, cpu);
             state.SetIterationTime((wall - before) / sliceFrames);
@@ -179,14 +184,19 @@ static void BM_LevelFrame(benchmark::State& state)
         state.counters["height"] = Graphics::height;
         state.counters["level_wall_ms"] = wall / frames * 1000.0;
         state.counters["level_cpu_ms"] = cpu / frames * 1000.0;
+        state.counters["reference_wall_ms"] = referenceWall / frames * 1000.0;
+        state.counters["reference_cpu_ms"] = referenceCpu / frames * 1000.0;
         state.counters["floor_wall_ms"] = floorWall / frames * 1000.0;
         state.counters["floor_cpu_ms"] = floorCpu / frames * 1000.0;
+        state.counters["cpu_x_reference"] = cpu / referenceCpu;
+        state.counters["wall_x_reference"] = wall / referenceWall;
         state.counters["cpu_x_floor"] = cpu / floorCpu;
         if (glGetError() != GL_NO_ERROR)
             state.SkipWithError("OpenGL reported an error during the frames");
     }
     catch (const std::exception& error)
     {
+        RenderManager::fillOnlyWhatShows = true;
         state.SkipWithError(error.what());
     }
 }

@@ -71,6 +71,12 @@ public:
     // When false, every listed object is drawn through its own Draw, one draw per sprite; the
     // batched pass gives the same picture.
     inline static bool batching = true;
+    // When true, what cannot change a pixel is not drawn and what covers every pixel it touches is
+    // drawn without blending: sprites of alpha 0 are left out, sprites of full alpha on a fully opaque
+    // texture are written over what lies behind, and the ink is drawn only where it shows (see
+    // InkWaveSystem::DrawInk). When false, every draw blends over the whole of its quad, as the pass
+    // once drew it; both give the same picture, bit for bit.
+    inline static bool fillOnlyWhatShows = true;
 
     // The batch the Draw pass uses (its draw counts tell how a frame went out).
     static SpriteBatch& Batch();
