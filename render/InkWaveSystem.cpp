@@ -9,6 +9,7 @@
 
 #include "engine/Events.h"
 #include "engine/InputKey.h"
+#include "objects/GameObject.h"
 #include "render/Camera.h"
 #include "render/CameraSystem.h"
 #include "render/CoordinateSpaces.h"
@@ -102,6 +103,14 @@ void InkWaveSystem::DrawInk()
             glDisable(GL_SCISSOR_TEST);
     }
     glUseProgram(0);
+}
+
+bool InkWaveSystem::DrawsInk(const GameObject& object)
+{
+    if (visualsHidden || CameraSystem::currentCamera == nullptr || MeshManager::meshes.empty())
+        return false;
+    return std::any_of(object.components.begin(), object.components.end(),
+                       [](const Component* component) { return component->typeName == inkComponentType; });
 }
 
 InkWaveSystem::InkRows InkWaveSystem::RowsThatShow()

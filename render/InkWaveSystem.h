@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/EventData.h"
 #include "engine/ISystem.h"
 
 namespace VLMEngine
 {
+
+class GameObject;
 
 // The screen-wide state of the rising ink: its height, the ink shader's clock and the switch that hides
 // the shader-drawn ink (Ctrl+'/'). The InkWave component moves the wave, writes its height here every
@@ -47,6 +50,11 @@ public:
         int32_t opaqueEnd = 0;
     };
     static InkRows RowsThatShow();
+
+    // The type name of the component whose Draw slot draws the ink (and nothing else).
+    static constexpr std::string_view inkComponentType = "InkWave";
+    // Whether drawing `object` draws the ink: it has that component and the ink is not hidden.
+    static bool DrawsInk(const GameObject& object);
 
     // --- Unit data ---------------------------------------------------------------------------------
     inline static bool visualsHidden = false;
