@@ -1,13 +1,17 @@
 // Cost of one frame of the first level as shipped, in the game's own full-screen window (1920 x 1080
 // under tools/with-display.sh): every engine system of the game, the scene "Section1_Test" read from
-// the run-time tree, the player standing at its start and the ink risen into the lower part of the
-// view. A frame is the Update pass and the Draw pass of every system, as the game's loop runs them,
-// without the frame-rate cap (the frame time is a steady 1/60 s).
+// the run-time tree, the player standing at its start and the ink held either a quarter of the view
+// high on the screen (argument 1) or below the view (argument 0). A frame is the Update pass and the Draw
+// pass of every system, as the game's loop runs them, without the frame-rate cap (the frame time is a steady
+// 1/60 s).
 //
 // Beside it the floor: the same frames with the drawing of sprites (and with them the ink and the
 // texts), of particles and of after-images taken away, so that what is left is the objects' update,
-// the clear and the swap. The two take turns in slices of ten frames, 300 frames each, so that a
-// change in the machine's speed meets both alike.
+// the clear and the swap. And the reference: the same frames drawn the way the pass drew them before
+// it saved fill (RenderManager::fillOnlyWhatShows off: every sprite and the ink blended over its
+// whole quad), which gives the same pixels. The three take turns in slices of ten frames, 300 frames
+// each, so that a change in the machine's speed meets them alike; "cpu_x_reference" is the frame's
+// process CPU as a part of the reference's.
 //
 // Reported per frame: wall time ("*_wall_ms") and the CPU time of the whole process, all threads
 // ("*_cpu_ms"): the software rasteriser fills pixels on threads of its own, so the main thread's CPU
@@ -115,8 +119,8 @@ struct Game
         return game;
     }
 
-    // One frame of the game's loop, without the frame-rate cap; the ink is held a quarter of the
-    // view's height above its bottom edge. `scenery` false leaves out the sprites, particles and
+    // One frame of the game's loop, without the frame-rate cap; the ink is held `inkRise` view
+    // heights above the view's bottom edge. `scenery` false leaves out the sprites, particles and
     // after-images.
     void Frame(bool scenery)
     {
@@ -133,7 +137,7 @@ struct Game
         {
             const Camera& camera = *CameraSystem::currentCamera;
             inkObject->SetPosition(
-                {inkObject->GetPosition().x, camera.GetPosition().y - camera.height / 4.0f});
+                {inkObject->GetPosition().x, camera.GetPosition().y + camera.height * (inkRise - 0.5f)});
             InkWaveSystem::inkHeight = inkObject->GetPosition().y;
         }
         for (ISystem* system : systems)
@@ -144,6 +148,7 @@ struct Game
     SystemList systems;
     std::filesystem::path configFolder;
     GameObject* inkObject = nullptr;
+    float inkRise = 0.25f;
 };
 
 // Runs a slice of frames and waits for the last to be drawn; adds the wall and process CPU seconds.
@@ -167,6 +172,7 @@ static void BM_LevelFrame(benchmark::State& state)
     try
     {
         Game& game = Game::Get();
+        game.inkRise = state.range(0) == 1 ? 0.25f : -0.5f;
         double wall = 0.0, cpu = 0.0, floorWall = 0.0, floorCpu = 0.0, referenceWall = 0.0,
                referenceCpu = 0.0;
         for (auto _ : state)

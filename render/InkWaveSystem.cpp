@@ -137,13 +137,13 @@ InkWaveSystem::InkRows InkWaveSystem::RowsThatShow()
     const double lowest = rowOf(inkHeight - surfaceReach - room);
     if (!std::isfinite(top) || !std::isfinite(lowest))
         return {};
-    // Two rows of room for where the rasteriser puts a pixel's centre.
     const double viewTop = static_cast<double>(viewport[1]) + viewport[3];
     InkRows rows;
     rows.known = true;
     rows.left = viewport[0];
     rows.width = viewport[2];
     rows.begin = viewport[1];
+    // Two rows of room for where the rasteriser puts a pixel's centre.
     rows.showEnd = static_cast<GLint>(std::clamp(std::ceil(top) + 2.0, double(viewport[1]), viewTop));
     rows.opaqueEnd = static_cast<GLint>(std::clamp(std::floor(lowest) - 2.0, double(viewport[1]), viewTop));
     return rows;

@@ -66,7 +66,7 @@ void RenderManager::Draw()
     const bool batched = batching && spriteProgram != nullptr && holders.size() == drawList.size();
 
     // The first ink drawn paints the rows under its lowest surface opaquely, whatever lies there:
-    // what is drawn before it is cut off above those rows.
+    // what is drawn before it is kept to the rows above those.
     size_t inkEntry = drawList.size();
     InkWaveSystem::InkRows ink;
     if (fillOnlyWhatShows)
@@ -81,10 +81,14 @@ void RenderManager::Draw()
             ink = InkWaveSystem::RowsThatShow();
     }
     GLint viewport[4] = {};
+    GLint box[4] = {};
+    GLboolean scissored = GL_FALSE;
     const bool covered = ink.known && ink.opaqueEnd > ink.begin;
     if (covered)
     {
         glGetIntegerv(GL_VIEWPORT, viewport);
+        scissored = glIsEnabled(GL_SCISSOR_TEST);
+        glGetIntegerv(GL_SCISSOR_BOX, box);
         glEnable(GL_SCISSOR_TEST);
         glScissor(ink.left, ink.opaqueEnd, ink.width, viewport[1] + viewport[3] - ink.opaqueEnd);
     }
@@ -95,8 +99,9 @@ void RenderManager::Draw()
         if (covered && i == inkEntry)
         {
             batch.Interrupt();
-            glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
-            glDisable(GL_SCISSOR_TEST);
+            glScissor(box[0], box[1], box[2], box[3]);
+            if (!scissored)
+                glDisable(GL_SCISSOR_TEST);
         }
         if (batched && holders[i]->program == spriteProgram && IsPlain(*object, *holders[i]))
         {

@@ -30,6 +30,9 @@ class SpriteBatch;
 // sprite batch: consecutive such objects that share mesh, texture and projection go out in one
 // draw (see SpriteBatch), with exactly the pixels their own draws would give. Anything else in the list (a
 // Text, an ink wave, a second Sprite, another program) ends the batch and is drawn on its own.
+//
+// Unless fillOnlyWhatShows is off, the pass also leaves out fill that cannot change a pixel: sprites
+// of alpha 0, and whatever is drawn before the ink in the rows the ink then paints opaquely.
 class RenderManager : public ISystem
 {
 public:
