@@ -207,6 +207,9 @@ static void BM_LevelFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LevelFrame)
+    ->ArgName("ink_on_screen")
+    ->Arg(1)
+    ->Arg(0)
     ->Iterations(timedFrames / sliceFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -17,6 +17,7 @@
 #include "render/MeshManager.h"
 #include "render/RenderManager.h"
 #include "render/ShaderManager.h"
+#include "render/SpriteBatch.h"
 
 namespace VLMEngine
 {
@@ -122,9 +123,11 @@ InkWaveSystem::InkRows InkWaveSystem::RowsThatShow()
     constexpr float surfaceReach = 22.0f;
     constexpr float room = 1.0f;
     const glm::mat4& toNdc = WorldToNdcMatrix;
-    // Only a projection that maps world y alone to window rows, upwards, is cut.
-    if (!std::isfinite(inkHeight) || toNdc[0][1] != 0.0f || toNdc[2][1] != 0.0f || toNdc[0][3] != 0.0f ||
-        toNdc[1][3] != 0.0f || toNdc[2][3] != 0.0f || toNdc[3][3] != 1.0f || !(toNdc[1][1] > 0.0f))
+    // Only a projection that maps world y alone to window rows, upwards, is cut, and only under the
+    // blending that makes the cut rows and the unblended depths what the whole quad would give.
+    if (!std::isfinite(inkHeight) || !SpriteBatch::BlendsBySourceAlpha() || toNdc[0][1] != 0.0f ||
+        toNdc[2][1] != 0.0f || toNdc[0][3] != 0.0f || toNdc[1][3] != 0.0f || toNdc[2][3] != 0.0f ||
+        toNdc[3][3] != 1.0f || !(toNdc[1][1] > 0.0f))
         return {};
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);

@@ -146,7 +146,9 @@ void Sprite::Draw()
     // out, or written without blending, where that gives the same pixels.
     const auto spriteProgram = ShaderManager::programs.find(ShaderId::BasicColor);
     const bool known = RenderManager::fillOnlyWhatShows && spriteProgram != ShaderManager::programs.end() &&
-                       program == &spriteProgram->second;
+                       program == &spriteProgram->second &&
+                       (SpriteBatch::ShowsNothing(*this) || SpriteBatch::CoversOpaquely(*this)) &&
+                       SpriteBatch::BlendsBySourceAlpha();
     if (known && SpriteBatch::ShowsNothing(*this))
     {
         source->frame = frame;

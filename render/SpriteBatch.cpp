@@ -68,6 +68,29 @@ bool SpriteBatch::ShowsNothing(const Sprite& sprite)
     return sprite.alpha == 0.0f && FiniteTint(sprite);
 }
 
+bool SpriteBatch::BlendsBySourceAlpha()
+{
+    if (!glIsEnabled(GL_BLEND))
+        return false;
+    GLint sourceRgb = 0, targetRgb = 0, sourceAlpha = 0, targetAlpha = 0, equationRgb = 0, equationAlpha = 0;
+    glGetIntegerv(GL_BLEND_SRC_RGB, &sourceRgb);
+    glGetIntegerv(GL_BLEND_DST_RGB, &targetRgb);
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &sourceAlpha);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &targetAlpha);
+    glGetIntegerv(GL_BLEND_EQUATION_RGB, &equationRgb);
+    glGetIntegerv(GL_BLEND_EQUATION_ALPHA, &equationAlpha);
+    return sourceRgb == GL_SRC_ALPHA && targetRgb == GL_ONE_MINUS_SRC_ALPHA && sourceAlpha == GL_SRC_ALPHA &&
+           targetAlpha == GL_ONE_MINUS_SRC_ALPHA && equationRgb == GL_FUNC_ADD &&
+           equationAlpha == GL_FUNC_ADD;
+}
+
+bool SpriteBatch::BlendsBySourceAlphaNow()
+{
+    if (blendsBySourceAlpha < 0)
+        blendsBySourceAlpha = BlendsBySourceAlpha() ? 1 : 0;
+    return blendsBySourceAlpha == 1;
+}
+
 bool SpriteBatch::CoversOpaquely(const Sprite& sprite)
 {
     return sprite.alpha == 1.0f && FiniteTint(sprite) && sprite.source != nullptr &&
@@ -84,7 +107,7 @@ void SpriteBatch::Add(const Sprite& sprite)
     glm::mat4 model;
     glm::mat4 spriteProjection;
     const bool spriteGui = sprite.Placement(model, spriteProjection);
-    if (RenderManager::fillOnlyWhatShows && ShowsNothing(sprite))
+    if (RenderManager::fillOnlyWhatShows && ShowsNothing(sprite) && BlendsBySourceAlphaNow())
     {
         // Drawn, it would leave every pixel as it is; its sheet shows its frame all the same.
         sprite.source->frame = sprite.frame;
@@ -163,7 +186,8 @@ void SpriteBatch::Flush()
     glBindVertexArray(vao);
     // Fragments of alpha 1 blend to exactly themselves, so an opaque batch is written as it is, which
     // spares the rasteriser reading the target back.
-    const bool unblended = RenderManager::fillOnlyWhatShows && opaque && OpaqueTexture(source->textureKey);
+    const bool unblended = RenderManager::fillOnlyWhatShows && opaque && OpaqueTexture(source->textureKey) &&
+                           BlendsBySourceAlphaNow();
     if (unblended)
         glDisable(GL_BLEND);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(instances.size() * meshTriangles.size()),
@@ -194,6 +218,7 @@ void SpriteBatch::Interrupt()
         glUseProgram(0);
     current = nullptr;
     boundTexture = 0;
+    blendsBySourceAlpha = -1;
 }
 
 void SpriteBatch::BeginPass()

@@ -56,6 +56,10 @@ public:
     // Whether each fragment has alpha 1 and a finite colour, so that source-alpha blending writes
     // exactly the fragment: full alpha on a texture whose every pixel is opaque.
     static bool CoversOpaquely(const Sprite& sprite);
+    // Whether the context blends as the game's fixed state has it: on, adding the source weighed by
+    // its alpha to the target weighed by one minus it, for colour and alpha alike. Only then does a
+    // fragment of alpha 0 leave the target as it is and one of alpha 1 write itself.
+    static bool BlendsBySourceAlpha();
 
     // Sprites drawn and draws issued since the last ResetCounts; of the draws, those that only
     // sampled the texture, and those that coloured the whole texture.
@@ -108,6 +112,10 @@ private:
     bool untinted = true;
     // Whether every gathered sprite covers its pixels opaquely (see CoversOpaquely).
     bool opaque = true;
+    // Whether the context blends by source alpha (see BlendsBySourceAlpha); -1 when not looked at
+    // since the last Interrupt.
+    int blendsBySourceAlpha = -1;
+    bool BlendsBySourceAlphaNow();
 
     // GL state this batch set and that still holds, until Interrupt. `current` is null when no
     // batching program is current.

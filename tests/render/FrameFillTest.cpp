@@ -177,6 +177,21 @@ protected:
     std::vector<std::unique_ptr<ParticleEmitter>> emitters;
 };
 
+// The frame drawn both ways, compared pixel for pixel; false when they differ.
+::testing::AssertionResult SameFrames(const std::vector<Rgba>& reference, const std::vector<Rgba>& drawn,
+                                      int width)
+{
+    int differing = 0;
+    int first = -1;
+    for (size_t i = 0; i < reference.size(); ++i)
+        if (reference[i] != drawn[i] && differing++ == 0)
+            first = static_cast<int>(i);
+    if (differing == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << differing << " pixels differ, the first at (" << first % width << ", " << first / width << ")";
+}
+
 TEST_F(FrameFillTest, EveryKindOfDrawGivesTheFrameThatBlendsEveryDraw)
 {
     Scene();
@@ -192,15 +207,38 @@ TEST_F(FrameFillTest, EveryKindOfDrawGivesTheFrameThatBlendsEveryDraw)
         const std::vector<Rgba> reference = Draw(false);
         RenderManager::Batch().ResetCounts();
         const std::vector<Rgba> drawn = Draw(true);
-        int differing = 0;
-        int first = -1;
-        for (size_t i = 0; i < reference.size(); ++i)
-            if (reference[i] != drawn[i] && differing++ == 0)
-                first = static_cast<int>(i);
-        EXPECT_EQ(differing, 0) << "first at pixel (" << first % width << ", " << first / width << ")";
+        EXPECT_TRUE(SameFrames(reference, drawn, width));
         // Both ways of saving fill were taken.
         EXPECT_GT(RenderManager::Batch().opaqueDraws, 0);
         EXPECT_GT(RenderManager::Batch().spritesSkipped, 0);
+    }
+}
+
+TEST_F(FrameFillTest, UnderOtherBlendingEveryDrawIsMadeInFull)
+{
+    // Alpha 0 hides nothing and alpha 1 is not a plain write unless the target is blended by source
+    // alpha: with blending off, or adding, the saved fill would change the picture.
+    Scene();
+    InkWaveSystem::inkHeight = -20.0f;
+    struct Case
+    {
+        const char* what;
+        bool blend;
+        GLenum source, target;
+    };
+    for (const Case& c : {Case{"blending off", false, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
+                          Case{"adding", true, GL_ONE, GL_ONE}})
+    {
+        SCOPED_TRACE(c.what);
+        if (!c.blend)
+            glDisable(GL_BLEND);
+        glBlendFunc(c.source, c.target);
+        const std::vector<Rgba> reference = Draw(false);
+        const std::vector<Rgba> drawn = Draw(true);
+        EXPECT_TRUE(SameFrames(reference, drawn, width));
+        EXPECT_EQ(glIsEnabled(GL_BLEND), c.blend ? GL_TRUE : GL_FALSE) << "the blending found is kept";
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
 }
 
