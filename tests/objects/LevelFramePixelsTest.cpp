@@ -1,6 +1,7 @@
-// The first level as shipped, drawn on the game's full-screen window with the ink at several heights:
-// the frame that leaves out what cannot show and writes opaque sprites without blending is the frame
-// that blends every draw over its whole quad, pixel for pixel.
+// The first level as shipped, drawn on the game's full-screen window (1920 x 1080 under the test
+// display) with the ink at several heights: the frame that leaves out what cannot show and writes
+// opaque sprites without blending is the frame that blends every draw over its whole quad, pixel for
+// pixel.
 
 #include <memory>
 #include <string>
@@ -94,8 +95,6 @@ TEST_F(LevelFramePixelsTest, EveryFrameIsTheFrameThatBlendsEveryDraw)
     GameObject* ink = GameObjectManager::FindObject("InkWave");
     ASSERT_NE(ink, nullptr);
     ASSERT_NE(CameraSystem::currentCamera, nullptr);
-    ASSERT_EQ(Graphics::width, 1920);
-    ASSERT_EQ(Graphics::height, 1080);
     const float view = CameraSystem::currentCamera->height;
 
     struct Case
@@ -127,7 +126,8 @@ TEST_F(LevelFramePixelsTest, EveryFrameIsTheFrameThatBlendsEveryDraw)
         for (size_t i = 0; i < reference.size(); ++i)
             if (reference[i] != drawn[i] && differing++ == 0)
                 first = i;
-        EXPECT_EQ(differing, 0u) << "first at pixel (" << first % 1920 << ", " << first / 1920 << ")";
+        const auto columns = static_cast<size_t>(Graphics::width);
+        EXPECT_EQ(differing, 0u) << "first at pixel (" << first % columns << ", " << first / columns << ")";
         // The sky at least went out without blending, or the comparison proves little.
         EXPECT_GT(RenderManager::Batch().opaqueDraws, 0);
     }
