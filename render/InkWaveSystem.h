@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
 #include "engine/EventData.h"
 #include "engine/ISystem.h"
 
 namespace VLMEngine
 {
+
+class GameObject;
 
 // The screen-wide state of the rising ink: its height, the ink shader's clock and the switch that hides
 // the shader-drawn ink (Ctrl+'/'). The InkWave component moves the wave, writes its height here every
@@ -22,6 +27,8 @@ public:
 
     // Draws a quad over the whole view of the current camera with the ink program: ink below
     // inkHeight, a fading band above it. Nothing while the ink is hidden or there is no camera.
+    // Unless RenderManager::fillOnlyWhatShows is off, only the rows where the ink can show are
+    // drawn (none while it is below the view), and those under its lowest surface without blending.
     static void DrawInk();
 
     // Ctrl+'/' from the keyboard (no other modifier) flips the switch and posts "Ink wave visuals
@@ -30,6 +37,24 @@ public:
 
     // The height of the fading band above the surface, in world units.
     static constexpr float fadeHeight = 50.0f;
+
+    // The window rows the ink's quad is drawn in, from the bottom of the viewport: [begin, showEnd)
+    // can show ink, [begin, opaqueEnd) are opaque ink. `known` false: the whole quad is drawn.
+    struct InkRows
+    {
+        bool known = false;
+        int32_t left = 0;
+        int32_t width = 0;
+        int32_t begin = 0;
+        int32_t showEnd = 0;
+        int32_t opaqueEnd = 0;
+    };
+    static InkRows RowsThatShow();
+
+    // The type name of the component whose Draw slot draws the ink (and nothing else).
+    static constexpr std::string_view inkComponentType = "InkWave";
+    // Whether drawing `object` draws the ink: it has that component and the ink is not hidden.
+    static bool DrawsInk(const GameObject& object);
 
     // --- Unit data ---------------------------------------------------------------------------------
     inline static bool visualsHidden = false;

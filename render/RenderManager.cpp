@@ -8,6 +8,7 @@
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/Transform.h"
+#include "render/InkWaveSystem.h"
 #include "render/MeshManager.h"
 #include "render/ShaderManager.h"
 #include "render/Sprite.h"
@@ -64,9 +65,44 @@ void RenderManager::Draw()
     // backs; the objects are drawn one by one then.
     const bool batched = batching && spriteProgram != nullptr && holders.size() == drawList.size();
 
+    // The first ink drawn paints the rows under its lowest surface opaquely, whatever lies there:
+    // what is drawn before it is kept to the rows above those.
+    size_t inkEntry = drawList.size();
+    InkWaveSystem::InkRows ink;
+    if (fillOnlyWhatShows)
+    {
+        for (size_t i = drawList.size(); i-- > 0;)
+            if (InkWaveSystem::DrawsInk(*drawList[i].second))
+            {
+                inkEntry = i;
+                break;
+            }
+        if (inkEntry < drawList.size())
+            ink = InkWaveSystem::RowsThatShow();
+    }
+    GLint viewport[4] = {};
+    GLint box[4] = {};
+    GLboolean scissored = GL_FALSE;
+    const bool covered = ink.known && ink.opaqueEnd > ink.begin;
+    if (covered)
+    {
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        scissored = glIsEnabled(GL_SCISSOR_TEST);
+        glGetIntegerv(GL_SCISSOR_BOX, box);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(ink.left, ink.opaqueEnd, ink.width, viewport[1] + viewport[3] - ink.opaqueEnd);
+    }
+
     for (size_t i = drawList.size(); i-- > 0;)
     {
         GameObject* object = drawList[i].second;
+        if (covered && i == inkEntry)
+        {
+            batch.Interrupt();
+            glScissor(box[0], box[1], box[2], box[3]);
+            if (!scissored)
+                glDisable(GL_SCISSOR_TEST);
+        }
         if (batched && holders[i]->program == spriteProgram && IsPlain(*object, *holders[i]))
         {
             batch.Add(*holders[i]);

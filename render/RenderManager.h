@@ -30,6 +30,9 @@ class SpriteBatch;
 // sprite batch: consecutive such objects that share mesh, texture and projection go out in one
 // draw (see SpriteBatch), with exactly the pixels their own draws would give. Anything else in the list (a
 // Text, an ink wave, a second Sprite, another program) ends the batch and is drawn on its own.
+//
+// Unless fillOnlyWhatShows is off, the pass also leaves out fill that cannot change a pixel: sprites
+// of alpha 0, and whatever is drawn before the ink in the rows the ink then paints opaquely.
 class RenderManager : public ISystem
 {
 public:
@@ -71,6 +74,12 @@ public:
     // When false, every listed object is drawn through its own Draw, one draw per sprite; the
     // batched pass gives the same picture.
     inline static bool batching = true;
+    // When true, what cannot change a pixel is not drawn and what covers every pixel it touches is
+    // drawn without blending: sprites of alpha 0 are left out, sprites of full alpha on a fully opaque
+    // texture are written over what lies behind, and the ink is drawn only where it shows (see
+    // InkWaveSystem::DrawInk). When false, every draw blends over the whole of its quad, as the pass
+    // once drew it; both give the same picture, bit for bit.
+    inline static bool fillOnlyWhatShows = true;
 
     // The batch the Draw pass uses (its draw counts tell how a frame went out).
     static SpriteBatch& Batch();

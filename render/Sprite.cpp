@@ -11,7 +11,10 @@
 #include "objects/Transform.h"
 #include "render/CoordinateSpaces.h"
 #include "render/MeshManager.h"
+#include "render/RenderManager.h"
+#include "render/ShaderManager.h"
 #include "render/ShaderProgram.h"
+#include "render/SpriteBatch.h"
 #include "render/SpriteSource.h"
 #include "render/SpriteSourceManager.h"
 #include "render/TextureManager.h"
@@ -139,6 +142,20 @@ bool Sprite::Placement(glm::mat4& model, glm::mat4& projection) const
 
 void Sprite::Draw()
 {
+    // The sprite program's fragments have the texel's alpha times the sprite's: the draw can be left
+    // out, or written without blending, where that gives the same pixels.
+    const auto spriteProgram = ShaderManager::programs.find(ShaderId::BasicColor);
+    const bool known = RenderManager::fillOnlyWhatShows && spriteProgram != ShaderManager::programs.end() &&
+                       program == &spriteProgram->second &&
+                       (SpriteBatch::ShowsNothing(*this) || SpriteBatch::CoversOpaquely(*this)) &&
+                       SpriteBatch::BlendsBySourceAlpha();
+    if (known && SpriteBatch::ShowsNothing(*this))
+    {
+        source->frame = frame;
+        return;
+    }
+    const bool unblended = known && SpriteBatch::CoversOpaquely(*this);
+
     program->Use();
     source->frame = frame;
     source->SetUniforms(*program, flipX, flipY);
@@ -152,7 +169,11 @@ void Sprite::Draw()
     program->SetUniformVec4("blend_color", color);
     program->SetUniformFloat("alpha", alpha);
 
+    if (unblended)
+        glDisable(GL_BLEND);
     glDrawElements(drawMode, indexCount, GL_UNSIGNED_SHORT, nullptr);
+    if (unblended)
+        glEnable(GL_BLEND);
     glUseProgram(0);
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "render/MeshManager.h"
+#include "render/RenderManager.h"
 #include "render/ShaderManager.h"
 #include "render/ShaderProgram.h"
 #include "render/Sprite.h"
@@ -47,7 +48,54 @@ bool LeavesTexelAsItIs(const Sprite& sprite)
     return sprite.color.a == 0.0f && std::isfinite(sprite.color.r) && std::isfinite(sprite.color.g) &&
            std::isfinite(sprite.color.b) && sprite.alpha == 1.0f;
 }
+
+bool FiniteTint(const Sprite& sprite)
+{
+    return std::isfinite(sprite.color.r) && std::isfinite(sprite.color.g) && std::isfinite(sprite.color.b) &&
+           std::isfinite(sprite.color.a);
+}
+
+// Whether the texture is loaded and every pixel of it opaque; one not loaded yet counts as not.
+bool OpaqueTexture(const std::string& key)
+{
+    const auto found = TextureManager::textures.find(key);
+    return found != TextureManager::textures.end() && found->second->opaque;
+}
 } // namespace
+
+bool SpriteBatch::ShowsNothing(const Sprite& sprite)
+{
+    return sprite.alpha == 0.0f && FiniteTint(sprite);
+}
+
+bool SpriteBatch::BlendsBySourceAlpha()
+{
+    if (!glIsEnabled(GL_BLEND))
+        return false;
+    GLint sourceRgb = 0, targetRgb = 0, sourceAlpha = 0, targetAlpha = 0, equationRgb = 0, equationAlpha = 0;
+    glGetIntegerv(GL_BLEND_SRC_RGB, &sourceRgb);
+    glGetIntegerv(GL_BLEND_DST_RGB, &targetRgb);
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &sourceAlpha);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &targetAlpha);
+    glGetIntegerv(GL_BLEND_EQUATION_RGB, &equationRgb);
+    glGetIntegerv(GL_BLEND_EQUATION_ALPHA, &equationAlpha);
+    return sourceRgb == GL_SRC_ALPHA && targetRgb == GL_ONE_MINUS_SRC_ALPHA && sourceAlpha == GL_SRC_ALPHA &&
+           targetAlpha == GL_ONE_MINUS_SRC_ALPHA && equationRgb == GL_FUNC_ADD &&
+           equationAlpha == GL_FUNC_ADD;
+}
+
+bool SpriteBatch::BlendsBySourceAlphaNow()
+{
+    if (blendsBySourceAlpha < 0)
+        blendsBySourceAlpha = BlendsBySourceAlpha() ? 1 : 0;
+    return blendsBySourceAlpha == 1;
+}
+
+bool SpriteBatch::CoversOpaquely(const Sprite& sprite)
+{
+    return sprite.alpha == 1.0f && FiniteTint(sprite) && sprite.source != nullptr &&
+           OpaqueTexture(sprite.source->textureKey);
+}
 
 bool SpriteBatch::CanBatch(GLenum mode)
 {
@@ -59,6 +107,13 @@ void SpriteBatch::Add(const Sprite& sprite)
     glm::mat4 model;
     glm::mat4 spriteProjection;
     const bool spriteGui = sprite.Placement(model, spriteProjection);
+    if (RenderManager::fillOnlyWhatShows && ShowsNothing(sprite) && BlendsBySourceAlphaNow())
+    {
+        // Drawn, it would leave every pixel as it is; its sheet shows its frame all the same.
+        sprite.source->frame = sprite.frame;
+        ++spritesSkipped;
+        return;
+    }
 
     // A batch is one texture, one mesh and one projection; the projection of world sprites carries
     // their layer.
@@ -92,6 +147,7 @@ void SpriteBatch::Add(const Sprite& sprite)
     instance.alpha = sprite.alpha;
     wholeTexture = wholeTexture && ShowsWholeTexture(offset, scale);
     untinted = untinted && LeavesTexelAsItIs(sprite);
+    opaque = opaque && sprite.alpha == 1.0f && FiniteTint(sprite);
 }
 
 void SpriteBatch::Flush()
@@ -128,8 +184,19 @@ void SpriteBatch::Flush()
     const Mesh& mesh = *MeshManager::meshes[static_cast<size_t>(meshIndex)];
     glBindBufferBase(GL_SHADER_STORAGE_BUFFER, 1, mesh.vertexBuffer.name);
     glBindVertexArray(vao);
+    // Fragments of alpha 1 blend to exactly themselves, so an opaque batch is written as it is, which
+    // spares the rasteriser reading the target back.
+    const bool unblended = RenderManager::fillOnlyWhatShows && opaque && OpaqueTexture(source->textureKey) &&
+                           BlendsBySourceAlphaNow();
+    if (unblended)
+        glDisable(GL_BLEND);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(instances.size() * meshTriangles.size()),
                    GL_UNSIGNED_INT, nullptr);
+    if (unblended)
+    {
+        glEnable(GL_BLEND);
+        ++opaqueDraws;
+    }
 
     spritesDrawn += static_cast<int64_t>(instances.size());
     ++drawsIssued;
@@ -141,6 +208,7 @@ void SpriteBatch::Flush()
     source = nullptr;
     wholeTexture = true;
     untinted = true;
+    opaque = true;
 }
 
 void SpriteBatch::Interrupt()
@@ -150,6 +218,7 @@ void SpriteBatch::Interrupt()
         glUseProgram(0);
     current = nullptr;
     boundTexture = 0;
+    blendsBySourceAlpha = -1;
 }
 
 void SpriteBatch::BeginPass()

@@ -48,13 +48,32 @@ public:
     // Whether a mesh drawn with `mode` can go out in a batch (its triangles can be listed).
     static bool CanBatch(GLenum mode);
 
+    // For a sprite of the sprite program, whose fragments have the texel's alpha times the sprite's
+    // alpha and the texel's colour mixed with a tint: whether each fragment has alpha 0, so that
+    // source-alpha blending leaves the target exactly as it was (a tint that is not finite could make
+    // the colour undefined, so it counts as showing).
+    static bool ShowsNothing(const Sprite& sprite);
+    // Whether each fragment has alpha 1 and a finite colour, so that source-alpha blending writes
+    // exactly the fragment: full alpha on a texture whose every pixel is opaque.
+    static bool CoversOpaquely(const Sprite& sprite);
+    // Whether the context blends as the game's fixed state has it: on, adding the source weighed by
+    // its alpha to the target weighed by one minus it, for colour and alpha alike. Only then does a
+    // fragment of alpha 0 leave the target as it is and one of alpha 1 write itself.
+    static bool BlendsBySourceAlpha();
+
     // Sprites drawn and draws issued since the last ResetCounts; of the draws, those that only
     // sampled the texture, and those that coloured the whole texture.
     int64_t spritesDrawn = 0;
     int64_t drawsIssued = 0;
     int64_t textureOnlyDraws = 0;
     int64_t wholeTextureDraws = 0;
-    void ResetCounts() { spritesDrawn = drawsIssued = textureOnlyDraws = wholeTextureDraws = 0; }
+    // Of the draws, those written without blending; and the sprites left out for showing nothing.
+    int64_t opaqueDraws = 0;
+    int64_t spritesSkipped = 0;
+    void ResetCounts()
+    {
+        spritesDrawn = drawsIssued = textureOnlyDraws = wholeTextureDraws = opaqueDraws = spritesSkipped = 0;
+    }
 
 private:
     // One sprite as the batching programs' vertex stage reads it: a record of its storage buffer,
@@ -91,6 +110,12 @@ private:
     // untinted and opaque.
     bool wholeTexture = true;
     bool untinted = true;
+    // Whether every gathered sprite covers its pixels opaquely (see CoversOpaquely).
+    bool opaque = true;
+    // Whether the context blends by source alpha (see BlendsBySourceAlpha); -1 when not looked at
+    // since the last Interrupt.
+    int blendsBySourceAlpha = -1;
+    bool BlendsBySourceAlphaNow();
 
     // GL state this batch set and that still holds, until Interrupt. `current` is null when no
     // batching program is current.

@@ -1,6 +1,7 @@
 #include "render/Texture.h"
 
 #include <array>
+#include <cstddef>
 #include <iostream>
 
 #include <stb_image.h>
@@ -62,6 +63,10 @@ void Texture::MakePlaceholder()
 
 void Texture::Create(const unsigned char* pixels)
 {
+    opaque = true;
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    for (size_t i = 0; i < count && opaque; ++i)
+        opaque = pixels[i * 4 + 3] == 255;
     if (!OpenGlReady())
         return;
     glCreateTextures(GL_TEXTURE_2D, 1, &handle);

@@ -34,6 +34,9 @@ public:
     GLenum minFilter = GL_LINEAR;
     GLenum magFilter = GL_LINEAR;
     bool placeholder = false; // true when the image could not be used
+    // Every pixel has full alpha: whatever the sampler reads from it (the wrap repeats, so it never
+    // reads a border) is opaque, and a sprite of full alpha drawn with it covers what lies behind.
+    bool opaque = false;
 
     static constexpr int placeholderSize = 8;
 

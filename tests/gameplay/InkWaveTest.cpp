@@ -277,3 +277,10 @@ TEST_F(InkWaveTest, TheWaveForgetsAPlayerWhoseComponentOrObjectGoes)
 }
 
 } // namespace
+
+TEST_F(InkWaveTest, TheDrawPassKnowsTheWaveAsTheComponentThatDrawsTheInk)
+{
+    // The draw pass finds the ink by this name, to leave out what the ink paints over: under another
+    // name, everything behind the ink would be filled in full again.
+    EXPECT_EQ(ComponentTypeName<InkWave>(), InkWaveSystem::inkComponentType);
+}
