@@ -63,8 +63,9 @@ void ScaleCollisionReactor::Update(float dt)
             return;
         }
     }
-    else if (fadeTimer <= 0.0f)
+    else if (fadeTimer <= 0.0f || wobbleFadeTime <= 0.0f)
     {
+        // A fade time of 0 (dragged there in the editor while the wobble runs) leaves nothing to fade.
         Finish();
         return;
     }

@@ -14,6 +14,7 @@
 #include "engine/EngineState.h"
 #include "engine/Events.h"
 #include "engine/Graphics.h"
+#include "engine/Input.h"
 #include "objects/SceneManager.h"
 #include "tests/support/EventCounter.h"
 
@@ -84,5 +85,71 @@ TEST(NewSceneNames, MayNotBeEmptyNorHoldABlank)
     {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(EWMainMenuBar::IsValidNewSceneName(c.name), c.valid);
+    }
+}
+
+// A dialog of the menu bar drawn over a game button: the click that answers it is the editor's, and the
+// game hears neither its press nor its release; a click beside the dialog still reaches the game. The
+// clicks come through Input's mouse callback before each frame, as the window system delivers them.
+TEST_F(MainMenuBarTest, AClickOnADialogReachesNoGameButtonUnderIt)
+{
+    struct Case
+    {
+        const char* window;
+        bool* open;
+    } cases[] = {{"##Are you sure you want to quit", &EWMainMenuBar::quitPopupOpen},
+                 {"Unsaved Changes", &EWMainMenuBar::unsavedModalOpen}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.window);
+        EventCounter gamePress("Input: Key pressed"), gameRelease("Input: Key released");
+        EventCounter editorPress("Input: Key pressed (Editor running)");
+        const auto frame = [&](ImVec2 mouse, bool down)
+        {
+            imgui.IO().MousePos = mouse;
+            imgui.IO().MouseDown[0] = down;
+            imgui.Frame(
+                [&]
+                {
+                    Editor::NoteMouseHold();
+                    bar->Draw();
+                });
+        };
+        const auto click = [&](ImVec2 at)
+        {
+            frame(at, false);
+            Input::OnMouseButton(nullptr, 0, 1, 0);
+            frame(at, true);
+            Input::OnMouseButton(nullptr, 0, 0, 0);
+            frame(at, false);
+        };
+
+        *c.open = true;
+        frame(ImVec2(-FLT_MAX, -FLT_MAX), false);
+        ImGuiWindow* dialog = HeadlessImGui::DrawnWindow(c.window);
+        ASSERT_NE(dialog, nullptr);
+        const ImGuiID cancel = ImHashStr("Cancel", 0, dialog->ID);
+        bool found = false;
+        for (float x = dialog->Pos.x + 1.0f; !found && x < dialog->Pos.x + dialog->Size.x; x += 4.0f)
+            for (float y = dialog->Pos.y + 1.0f; !found && y < dialog->Pos.y + dialog->Size.y; y += 3.0f)
+            {
+                frame(ImVec2(x, y), false);
+                if (GImGui->HoveredId == cancel)
+                {
+                    found = true;
+                    click(ImVec2(x, y));
+                }
+            }
+        ASSERT_TRUE(found) << "no Cancel button";
+        EXPECT_FALSE(*c.open) << "the dialog heard its button";
+        EXPECT_EQ(gamePress.count, 0);
+        EXPECT_EQ(gameRelease.count, 0);
+        EXPECT_EQ(editorPress.count, 1);
+
+        // Below every window, over the game only.
+        click(ImVec2(40.0f, 700.0f));
+        EXPECT_EQ(gamePress.count, 1);
+        EXPECT_EQ(gameRelease.count, 1);
+        EXPECT_EQ(editorPress.count, 1);
     }
 }

@@ -244,6 +244,26 @@ const WobbleCase kWobbles[] = {
 INSTANTIATE_TEST_SUITE_P(Reactors, Wobble, testing::ValuesIn(kWobbles),
                          [](const testing::TestParamInfo<WobbleCase>& info) { return info.param.name; });
 
+// A designer dragging "Wobble fade time" to 0 while the wobble runs ends it, rather than scaling the
+// sprite by the fade timer over a zero fade time.
+TEST_F(Reactor, AFadeTimeDraggedToZeroMidWobbleEndsIt)
+{
+    auto* reactor = AddScenery(new ScaleCollisionReactor());
+    reactor->wobbleInAndOut = true;
+    reactor->wobbleFadeTime = 1.0f;
+    Hit(Direction::Left, {-128.0f, 0.0f});
+    for (int frame = 0; frame < 5; ++frame)
+        Frame();
+    ASSERT_TRUE(reactor->active);
+
+    reactor->wobbleFadeTime = 0.0f;
+    Frame();
+    EXPECT_FALSE(reactor->active);
+    EXPECT_EQ(sprite->effectScale, glm::vec2(1.0f));
+    Frame();
+    EXPECT_EQ(sprite->effectScale, glm::vec2(1.0f));
+}
+
 TEST_F(Reactor, TheWobbleFadeTimeIsShownOnlyWithTheWobble)
 {
     auto* reactor = AddScenery(new ScaleCollisionReactor());
