@@ -22,6 +22,7 @@ namespace VLMEngine
 namespace
 {
 
+using EditorWidgets::ListEntry;
 using EditorWidgets::OwnInputWhenFocused;
 
 ImVec2 PopupPosition()
@@ -139,8 +140,7 @@ void ETChildObjects::DrawList()
         OwnInputWhenFocused();
         for (size_t i = 0; i < children.size(); ++i)
         {
-            const std::string label = children[i]->name + "##" + std::to_string(i);
-            if (ImGui::Selectable(label.c_str(), children[i] == selectedChild))
+            if (ListEntry(children[i]->name, std::to_string(i), children[i] == selectedChild))
                 Select(children[i]);
             if (ImGui::IsItemHovered() && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left))
                 EWEditor::MoveCameraTo(selectedChild);

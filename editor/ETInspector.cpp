@@ -128,8 +128,7 @@ void ETInspector::DrawList()
         OwnInputWhenFocused();
         for (GameObject* object : objects)
         {
-            const std::string label = object->name + "##" + std::to_string(object->id);
-            if (ImGui::Selectable(label.c_str(), object == selection))
+            if (EditorWidgets::ListEntry(object->name, std::to_string(object->id), object == selection))
                 Select(object);
             if (ImGui::IsItemHovered() && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left))
                 EWEditor::MoveCameraTo(selection);

@@ -87,6 +87,20 @@ inline bool EditText(const char* label, std::string& text)
 
 inline const ImVec4 ProblemColour(1.0f, 0.0f, 0.0f, 1.0f);
 
+// One entry of a list built from data, labelled "<text>##<key>": an empty text or one that another entry
+// also has still makes an entry of its own, as long as the keys differ (a place in the list or an object
+// id). A text wider than the list shows whole in a tooltip while the entry is hovered.
+inline bool ListEntry(const std::string& text, const std::string& key, bool selected)
+{
+    const bool clicked = ImGui::Selectable((text + "##" + key).c_str(), selected);
+    // The entry itself is as wide as its text; the list's visible width ends at its content edge.
+    const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+    if (ImGui::IsItemHovered() &&
+        ImGui::GetItemRectMin().x + ImGui::CalcTextSize(text.c_str(), nullptr, true).x > right)
+        ImGui::SetTooltip("%s", text.c_str());
+    return clicked;
+}
+
 // The list region's flags: no inputs while a popup is open, the vertical bar always shown.
 inline constexpr ImGuiWindowFlags ListFlags(bool blocked)
 {

@@ -153,3 +153,22 @@ TEST_F(MainMenuBarTest, AClickOnADialogReachesNoGameButtonUnderIt)
         EXPECT_EQ(editorPress.count, 1);
     }
 }
+
+// The scene list is read from a file: an empty name or one listed twice still makes an item of its own
+// in the Scenes menu, and the menu draws.
+TEST_F(MainMenuBarTest, TheScenesMenuListsEmptyAndRepeatedNames)
+{
+    SceneManager::sceneList = {"Here", "", "There", "There"};
+    Frame();
+    ImGuiWindow* bar = HeadlessImGui::DrawnWindow("##MainMenuBar");
+    ASSERT_NE(bar, nullptr);
+    // A menu bar's items are made under its own id.
+    ASSERT_TRUE(HeadlessImGui::ClickWidget(bar, ImHashStr("Scenes", 0, ImHashStr("##menubar", 0, bar->ID)),
+                                           [&](ImVec2 mouse, bool down) { Frame(mouse, down); }));
+    Frame();
+    ImGuiWindow* menu = HeadlessImGui::DrawnWindow("##Menu_00");
+    ASSERT_NE(menu, nullptr) << "the Scenes menu is open";
+    ASSERT_TRUE(HeadlessImGui::ClickWidget(menu, ImHashStr("There##scene3", 0, menu->ID),
+                                           [&](ImVec2 mouse, bool down) { Frame(mouse, down); }));
+    EXPECT_EQ(SceneManager::nextScene, "There");
+}
