@@ -182,7 +182,7 @@ void ETChildObjects::DrawAddPopup()
 {
     const std::string& parentName = parent->name;
     ImGui::SetNextWindowPos(PopupPosition(), ImGuiCond_Always);
-    ImGui::SetNextWindowSize(ImVec2(400.0f, 130.0f), ImGuiCond_Always);
+    EditorWidgets::FitNextWindow(ImVec2(400.0f, 130.0f));
     if (ImGui::Begin(("Add New GameObject Child##" + parentName).c_str(),
                      &EditorPopupFlags::childAddPopupOpen, ImGuiWindowFlags_NoResize))
     {
@@ -222,7 +222,7 @@ void ETChildObjects::DrawRemovePopup()
 {
     const std::string& parentName = parent->name;
     ImGui::SetNextWindowPos(PopupPosition(), ImGuiCond_Always);
-    ImGui::SetNextWindowSize(ImVec2(284.0f, 120.0f), ImGuiCond_Always);
+    EditorWidgets::FitNextWindow(ImVec2(284.0f, 120.0f));
     if (ImGui::Begin(("Remove Object##" + parentName).c_str(), &EditorPopupFlags::childRemovePopupOpen,
                      ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse))
     {

@@ -154,7 +154,7 @@ void EWMainMenuBar::DrawAddScenePopup()
         addSceneNameSet = true;
     }
     ImGui::SetNextWindowPos(PopupPosition(200), ImGuiCond_Always);
-    ImGui::SetNextWindowSize(ImVec2(400.0f, 130.0f), ImGuiCond_Always);
+    EditorWidgets::FitNextWindow(ImVec2(400.0f, 130.0f));
     if (ImGui::Begin("Add New Scene", &addScenePopupOpen, ImGuiWindowFlags_NoResize))
     {
         OwnInputWhenFocused();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cfloat>
 #include <string>
 
 #include <imgui.h>
@@ -36,13 +37,22 @@ inline bool SaveMenuChosen()
     return chosen;
 }
 
-// Places the next popup window 200 pixels left of and 50 above the framebuffer's middle, 400 x 130.
+// The next window's size: `least`, and taller when what it shows needs it, so that nothing in it (such
+// as a message below its button) is cut off.
+inline void FitNextWindow(ImVec2 least)
+{
+    ImGui::SetNextWindowSizeConstraints(least, ImVec2(least.x, FLT_MAX));
+    ImGui::SetNextWindowSize(ImVec2(least.x, 0.0f), ImGuiCond_Always);
+}
+
+// Places the next popup window 200 pixels left of and 50 above the framebuffer's middle, 400 x 130 or as
+// tall as its content.
 inline void PlaceAddPopup()
 {
     ImGui::SetNextWindowPos(
         ImVec2(static_cast<float>(Graphics::width / 2 - 200), static_cast<float>(Graphics::height / 2 - 50)),
         ImGuiCond_Always, ImVec2(0.0f, 0.0f));
-    ImGui::SetNextWindowSize(ImVec2(400.0f, 130.0f), ImGuiCond_Always);
+    FitNextWindow(ImVec2(400.0f, 130.0f));
 }
 
 // The red 18 x 18 "X##<counter>" button at the right edge of the window; the counter then counts on.
