@@ -162,7 +162,10 @@ void ETAnimationEditor::ChooseTexture(AnimationTrack& track, const std::string& 
 void ETAnimationEditor::DrawKeyframes(AnimationTrack& track)
 {
     ImGui::BeginGroup();
-    const float height = ImGui::GetContentRegionAvail().y - ImGui::GetFrameHeight();
+    // Room below for the button and the spacing before it. A track whose fields fill the region still
+    // gets a few rows of keyframes; the region then scrolls to the button.
+    const float height = std::max(ImGui::GetContentRegionAvail().y - ImGui::GetFrameHeightWithSpacing(),
+                                  4.0f * ImGui::GetFrameHeightWithSpacing());
     if (ImGui::BeginChild("Keyframes", ImVec2(0.0f, height), true, 0))
     {
         OwnInputWhenFocused();

@@ -241,5 +241,27 @@ TEST_F(AnimationEditorTest, ListEntriesAreToldApartByTheirPlace)
             << "a name that fits";
 }
 
+// The keyframes' region leaves room for the whole "Add Keyframe" button below it, with a tall track as
+// with a short one.
+TEST_F(AnimationEditorTest, TheAddKeyframeButtonShowsWhole)
+{
+    for (const char* name : {"Walk", "Idle"})
+    {
+        SCOPED_TRACE(name);
+        ETAnimationEditor::selectedTrack = AnimationManager::animations.at(name).get();
+        Frame();
+        Frame();
+        ImGuiWindow* properties = nullptr;
+        for (ImGuiWindow* window : GImGui->Windows)
+            if (window->Active &&
+                std::string(window->Name).find("/Animation Properties") != std::string::npos &&
+                std::string(window->Name).find("/Keyframes") == std::string::npos)
+                properties = window;
+        ASSERT_NE(properties, nullptr);
+        EXPECT_TRUE(HeadlessImGui::ShowsAll(properties))
+            << "reaching " << properties->ScrollMax.y << " px below";
+    }
+}
+
 } // namespace
 } // namespace EditorTest
