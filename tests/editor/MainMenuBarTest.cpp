@@ -172,3 +172,40 @@ TEST_F(MainMenuBarTest, TheScenesMenuListsEmptyAndRepeatedNames)
                                            [&](ImVec2 mouse, bool down) { Frame(mouse, down); }));
     EXPECT_EQ(SceneManager::nextScene, "There");
 }
+
+// Scene Settings opens beside the "Editor" window, not over it: to its right, or to its left when the
+// right has no room.
+TEST_F(MainMenuBarTest, SceneSettingsOpensBesideTheEditorWindow)
+{
+    for (float editorX : {60.0f, 700.0f})
+    {
+        SCOPED_TRACE(editorX);
+        bar->sceneSettings.open = false;
+        const auto frame = [&]
+        {
+            imgui.Frame(
+                [&]
+                {
+                    bar->Draw();
+                    ImGui::SetNextWindowPos(ImVec2(editorX, 60.0f), ImGuiCond_Always);
+                    ImGui::SetNextWindowSize(ImVec2(500.0f, 600.0f), ImGuiCond_Always);
+                    ImGui::Begin("Editor");
+                    ImGui::End();
+                });
+        };
+        frame();
+        bar->sceneSettings.open = true;
+        frame();
+        frame();
+        const ImGuiWindow* editor = HeadlessImGui::DrawnWindow("Editor");
+        const ImGuiWindow* settings = HeadlessImGui::DrawnWindow("Current Scene Settings");
+        ASSERT_NE(editor, nullptr);
+        ASSERT_NE(settings, nullptr);
+        const bool apart = settings->Pos.x >= editor->Pos.x + editor->Size.x ||
+                           settings->Pos.x + settings->Size.x <= editor->Pos.x;
+        EXPECT_TRUE(apart) << "settings at " << settings->Pos.x << ", editor from " << editor->Pos.x << " to "
+                           << editor->Pos.x + editor->Size.x;
+        EXPECT_GE(settings->Pos.x, 0.0f);
+        EXPECT_LE(settings->Pos.x + settings->Size.x, HeadlessImGui::DisplayWidth);
+    }
+}
