@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cfloat>
 #include <string>
 
@@ -55,10 +56,11 @@ inline void PlaceAddPopup()
     FitNextWindow(ImVec2(400.0f, 130.0f));
 }
 
-// The red 18 x 18 "X##<counter>" button at the right edge of the window; the counter then counts on.
+// The red 18 x 18 "X##<counter>" button at the right edge of the window (30 pixels in from it, or further
+// when a scroll bar takes that place); the counter then counts on.
 inline bool RemoveButton(int& counter)
 {
-    ImGui::SameLine(ImGui::GetWindowWidth() - 30.0f);
+    ImGui::SameLine(std::min(ImGui::GetWindowWidth() - 30.0f, ImGui::GetWindowContentRegionMax().x - 18.0f));
     ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(1.0f, 0.196f, 0.196f, 0.85f));
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImVec4(1.0f, 0.098f, 0.098f, 0.6f));
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, ImVec4(1.0f, 0.098f, 0.098f, 1.0f));

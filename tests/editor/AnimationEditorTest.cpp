@@ -2,6 +2,7 @@
 // read again the same, the sheet's grid kept at one row and column at least, the texture choice, and the
 // writer's keys.
 
+#include <algorithm>
 #include <cfloat>
 #include <memory>
 #include <optional>
@@ -261,6 +262,38 @@ TEST_F(AnimationEditorTest, TheAddKeyframeButtonShowsWhole)
         EXPECT_TRUE(HeadlessImGui::ShowsAll(properties))
             << "reaching " << properties->ScrollMax.y << " px below";
     }
+}
+
+// With the keyframes' region scrolling, each keyframe's remove button shows whole beside the scroll bar:
+// the mouse hovers it over all its 18 pixels.
+TEST_F(AnimationEditorTest, RemoveButtonsShowWholeBesideTheScrollBar)
+{
+    AnimationTrack* walk = ETAnimationEditor::selectedTrack;
+    for (int i = 0; i < 6; ++i)
+        ETAnimationEditor::AddKeyframe(*walk);
+    Frame();
+    Frame();
+    ImGuiWindow* keyframes = nullptr;
+    for (ImGuiWindow* window : GImGui->Windows)
+        if (window->Active && std::string(window->Name).find("/Keyframes") != std::string::npos)
+            keyframes = window;
+    ASSERT_NE(keyframes, nullptr);
+    ASSERT_GT(keyframes->ScrollMax.y, 0.0f) << "the region scrolls";
+    const ImGuiID remove = ImHashStr("X##0", 0, keyframes->ID);
+    float widest = 0.0f;
+    for (float y = keyframes->Pos.y + 1.0f; y < keyframes->Pos.y + 60.0f; y += 2.0f)
+    {
+        float hovered = 0.0f;
+        for (float x = keyframes->Pos.x + keyframes->Size.x - 60.0f; x < keyframes->Pos.x + keyframes->Size.x;
+             x += 1.0f)
+        {
+            Frame(ImVec2(x, y));
+            if (GImGui->HoveredId == remove)
+                hovered += 1.0f;
+        }
+        widest = std::max(widest, hovered);
+    }
+    EXPECT_GE(widest, 17.0f);
 }
 
 } // namespace
