@@ -187,6 +187,29 @@ TEST(InputEvents, ClicksHeldByTheEditorReachNoGameHandler)
                 Change(GLFW_MOUSE_BUTTON_LEFT, 1, 0, false, true), Change(GLFW_KEY_A, 0, 0, false, false)}));
 }
 
+// A real button held over an editor window is not held for the game's buttons, which poll it; once the
+// editor lets the mouse go, the same button held is the game's again.
+TEST(InputEvents, AButtonHeldOnTheEditorIsNotDownForTheGame)
+{
+    EngineHarness engine;
+    InputRecorder recorder;
+    WindowSystemClient client(engine.Window());
+    InputKey left;
+    left.key = GLFW_MOUSE_BUTTON_LEFT;
+    left.device = InputKey::Mouse;
+
+    client.SendButton(1, true, 20, 20);
+    ASSERT_TRUE(engine.PumpEventsUntil([&] { return recorder.seen.size() >= 2; }));
+    EXPECT_TRUE(Input::IsKeyDown(left));
+    EngineState::editorHoldsMouse = true;
+    EXPECT_FALSE(Input::IsKeyDown(left));
+    EngineState::editorHoldsMouse = false;
+    EXPECT_TRUE(Input::IsKeyDown(left));
+    client.SendButton(1, false, 20, 20);
+    ASSERT_TRUE(engine.PumpEventsUntil([&] { return recorder.seen.size() >= 4; }));
+    EXPECT_FALSE(Input::IsKeyDown(left));
+}
+
 TEST(InputEvents, RepeatsAreDropped)
 {
     EngineHarness engine;
