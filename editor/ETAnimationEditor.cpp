@@ -55,9 +55,10 @@ void ETAnimationEditor::DrawList()
     if (ImGui::BeginChild("Sidebar", ImVec2(150.0f, height), true, ListFlags(blocked)))
     {
         OwnInputWhenFocused();
+        size_t place = 0;
         for (const auto& [name, track] : AnimationManager::animations)
-            if (ImGui::Selectable(track->name.c_str(), track.get() == selectedTrack))
-                selectedTrack = track.get();
+            if (ListEntry(track->name, std::to_string(place++), track.get() == selectedTrack))
+                Select(track.get());
     }
     ImGui::EndChild();
     ImGui::EndGroup();
@@ -76,7 +77,9 @@ void ETAnimationEditor::DrawProperties()
             {
                 if (!member->visible)
                     continue;
-                if (member->Edit(track))
+                if (member->name == "Name")
+                    EditName(*track, member);
+                else if (member->Edit(track))
                     Events::TriggerEvent("ModifiableMember Edited", member);
                 ImGui::NewLine();
             }
@@ -89,6 +92,42 @@ void ETAnimationEditor::DrawProperties()
     }
     ImGui::EndChild();
     ImGui::EndGroup();
+}
+
+void ETAnimationEditor::Select(AnimationTrack* track)
+{
+    if (track != selectedTrack)
+        nameProblem.clear();
+    selectedTrack = track;
+}
+
+std::string ETAnimationEditor::NameProblem(const AnimationTrack& track, const std::string& name)
+{
+    // Tracks are found and written by name: an empty one cannot be found, and of two alike only one
+    // would be read back.
+    if (name.find_first_not_of(' ') == std::string::npos)
+        return "Name cannot be empty!";
+    for (const auto& [key, other] : AnimationManager::animations)
+        if (other.get() != &track && other->name == name)
+            return "Animation of this name already exists!";
+    return {};
+}
+
+void ETAnimationEditor::EditName(AnimationTrack& track, ModifiableMemberInternal* const& member)
+{
+    // The field edits the track's name in place; a name that may not be used is put back at once, while
+    // the field keeps what was typed and the reason shows below it.
+    const std::string before = track.name;
+    if (member->Edit(&track))
+    {
+        nameProblem = NameProblem(track, track.name);
+        if (nameProblem.empty())
+            Events::TriggerEvent("ModifiableMember Edited", member);
+        else
+            track.name = before;
+    }
+    if (!nameProblem.empty())
+        ImGui::TextColored(ProblemColour, "%s", nameProblem.c_str());
 }
 
 void ETAnimationEditor::SetGridCount(uint32_t& count, int edited)
@@ -123,7 +162,10 @@ void ETAnimationEditor::ChooseTexture(AnimationTrack& track, const std::string& 
 void ETAnimationEditor::DrawKeyframes(AnimationTrack& track)
 {
     ImGui::BeginGroup();
-    const float height = ImGui::GetContentRegionAvail().y - ImGui::GetFrameHeight();
+    // Room below for the button and the spacing before it. A track whose fields fill the region still
+    // gets a few rows of keyframes; the region then scrolls to the button.
+    const float height = std::max(ImGui::GetContentRegionAvail().y - ImGui::GetFrameHeightWithSpacing(),
+                                  4.0f * ImGui::GetFrameHeightWithSpacing());
     if (ImGui::BeginChild("Keyframes", ImVec2(0.0f, height), true, 0))
     {
         OwnInputWhenFocused();

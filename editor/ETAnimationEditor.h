@@ -14,6 +14,7 @@ namespace VLMEngine
 class AnimationKeyframe;
 class AnimationTrack;
 class JsonObject;
+class ModifiableMemberInternal;
 class SpriteSource;
 
 // The "Animation Editor" tab of the "Editor" window: edits the animation templates in place, their
@@ -45,12 +46,20 @@ public:
     // keyframe under "Keyframes" as "Frame1", "Frame2", ...
     static void WriteAnimations(JsonObject& root);
 
+    // Why a track may not be given that name (empty, or another track's), or empty when it may.
+    static std::string NameProblem(const AnimationTrack& track, const std::string& name);
+
     // The template being edited; null at start. Templates live for the whole run.
     inline static AnimationTrack* selectedTrack = nullptr;
+    // Why the last name typed for the selected track was refused; empty when it was not.
+    inline static std::string nameProblem;
     // The texture choice: the alias names, followed as aliases are added.
     inline static DropDown TextureChoice;
 
 private:
+    static void Select(AnimationTrack* track);
+    // The "Name" field of the track, which refuses a name that may not be used.
+    static void EditName(AnimationTrack& track, ModifiableMemberInternal* const& member);
     void DrawList();
     void DrawProperties();
     static void DrawSheet(AnimationTrack& track);

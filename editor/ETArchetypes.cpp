@@ -100,8 +100,7 @@ void ETArchetypes::DrawList()
         OwnInputWhenFocused();
         for (const auto& [name, archetype] : GameObjectManager::archetypes)
         {
-            const std::string label = name + "##" + std::to_string(archetype->id);
-            if (ImGui::Selectable(label.c_str(), archetype == selection))
+            if (ListEntry(name, std::to_string(archetype->id), archetype == selection))
                 Select(archetype);
             if (ImGui::IsItemHovered() && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left))
                 EWEditor::MoveCameraTo(selection);

@@ -22,6 +22,7 @@ namespace VLMEngine
 namespace
 {
 
+using EditorWidgets::ListEntry;
 using EditorWidgets::OwnInputWhenFocused;
 
 ImVec2 PopupPosition()
@@ -139,8 +140,7 @@ void ETChildObjects::DrawList()
         OwnInputWhenFocused();
         for (size_t i = 0; i < children.size(); ++i)
         {
-            const std::string label = children[i]->name + "##" + std::to_string(i);
-            if (ImGui::Selectable(label.c_str(), children[i] == selectedChild))
+            if (ListEntry(children[i]->name, std::to_string(i), children[i] == selectedChild))
                 Select(children[i]);
             if (ImGui::IsItemHovered() && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left))
                 EWEditor::MoveCameraTo(selectedChild);
@@ -182,7 +182,7 @@ void ETChildObjects::DrawAddPopup()
 {
     const std::string& parentName = parent->name;
     ImGui::SetNextWindowPos(PopupPosition(), ImGuiCond_Always);
-    ImGui::SetNextWindowSize(ImVec2(400.0f, 130.0f), ImGuiCond_Always);
+    EditorWidgets::FitNextWindow(ImVec2(400.0f, 130.0f));
     if (ImGui::Begin(("Add New GameObject Child##" + parentName).c_str(),
                      &EditorPopupFlags::childAddPopupOpen, ImGuiWindowFlags_NoResize))
     {
@@ -222,7 +222,7 @@ void ETChildObjects::DrawRemovePopup()
 {
     const std::string& parentName = parent->name;
     ImGui::SetNextWindowPos(PopupPosition(), ImGuiCond_Always);
-    ImGui::SetNextWindowSize(ImVec2(284.0f, 120.0f), ImGuiCond_Always);
+    EditorWidgets::FitNextWindow(ImVec2(284.0f, 120.0f));
     if (ImGui::Begin(("Remove Object##" + parentName).c_str(), &EditorPopupFlags::childRemovePopupOpen,
                      ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse))
     {

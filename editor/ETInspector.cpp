@@ -128,8 +128,7 @@ void ETInspector::DrawList()
         OwnInputWhenFocused();
         for (GameObject* object : objects)
         {
-            const std::string label = object->name + "##" + std::to_string(object->id);
-            if (ImGui::Selectable(label.c_str(), object == selection))
+            if (EditorWidgets::ListEntry(object->name, std::to_string(object->id), object == selection))
                 Select(object);
             if (ImGui::IsItemHovered() && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left))
                 EWEditor::MoveCameraTo(selection);
@@ -181,7 +180,7 @@ void ETInspector::DrawAddPopup()
     ImGui::SetNextWindowPos(
         ImVec2(static_cast<float>(Graphics::width / 2 - 200), static_cast<float>(Graphics::height / 2 - 50)),
         ImGuiCond_Always);
-    ImGui::SetNextWindowSize(ImVec2(400.0f, 130.0f), ImGuiCond_Always);
+    EditorWidgets::FitNextWindow(ImVec2(400.0f, 130.0f));
     if (ImGui::Begin("Add New Object", &EditorPopupFlags::addPopupOpen, ImGuiWindowFlags_NoResize))
     {
         OwnInputWhenFocused();
@@ -216,7 +215,7 @@ void ETInspector::DrawRemovePopup()
     ImGui::SetNextWindowPos(
         ImVec2(static_cast<float>(Graphics::width / 2 - 200), static_cast<float>(Graphics::height / 2 - 50)),
         ImGuiCond_Always);
-    ImGui::SetNextWindowSize(ImVec2(284.0f, 120.0f), ImGuiCond_Always);
+    EditorWidgets::FitNextWindow(ImVec2(284.0f, 120.0f));
     if (ImGui::Begin("Remove Object", &EditorPopupFlags::removePopupOpen,
                      ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse))
     {

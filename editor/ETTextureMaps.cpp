@@ -80,7 +80,7 @@ void ETTextureMaps::DrawList()
             ++number;
             if (alias == "easy.png")
                 continue;
-            if (ImGui::Selectable(alias.c_str(), number == selectedIndex))
+            if (ListEntry(alias, std::to_string(number), number == selectedIndex))
             {
                 selectedIndex = number;
                 selectedAlias = alias;

@@ -68,7 +68,9 @@ void EWDebugDraw::Init()
 ImVec2 EWDebugDraw::OverlayPoint(glm::vec2 world)
 {
     const glm::vec4 s = WorldToScreenMatrix * glm::vec4(world.x, world.y, 0.0f, 1.0f);
-    return ImVec2(s.x, static_cast<float>(Graphics::height) - s.y - MenuBarHeight);
+    // The game's picture fills the whole window, under the menu bar too, so the overlay is not shifted
+    // for the bar: a line lies on the pixels of what it outlines.
+    return ImVec2(s.x, static_cast<float>(Graphics::height) - s.y);
 }
 
 ImVec2 EWDebugDraw::OverlayVector(glm::vec2 world)

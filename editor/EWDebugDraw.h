@@ -29,7 +29,7 @@ public:
     using Stroke = std::pair<ImVec2, ImVec2>;
 
     // A world point in overlay pixels: through the world-to-screen matrix, then flipped against the
-    // framebuffer height (read every frame) and lifted by the height of the main menu bar.
+    // framebuffer height (read every frame), so that it lands on the pixel where the game drew that point.
     static ImVec2 OverlayPoint(glm::vec2 world);
     // A world vector in overlay pixels: no translation, and y pointing down the screen.
     static ImVec2 OverlayVector(glm::vec2 world);
@@ -47,7 +47,6 @@ public:
     static ImU32 EdgeColour(const GameObject& object);
 
     static constexpr float Thickness = 2.0f;
-    static constexpr float MenuBarHeight = 20.0f;
     static constexpr float VelocityScale = 0.1f;
     static constexpr ImU32 Green = IM_COL32(0, 255, 0, 239);
     static constexpr ImU32 Red = IM_COL32(255, 0, 0, 239);

@@ -56,9 +56,10 @@ void EWMainMenuBar::Draw()
         ImGui::Text(" ");
         // A copy: choosing a scene may not change the list, but the menu must not depend on that.
         const std::vector<std::string> scenes = SceneManager::sceneList;
-        for (const std::string& scene : scenes)
-            if (ImGui::MenuItem(scene.c_str()))
-                SceneManager::SetScene(scene);
+        // Each item under its place too, so that an empty or repeated name in the scene list is an item.
+        for (size_t i = 0; i < scenes.size(); ++i)
+            if (ImGui::MenuItem((scenes[i] + "##scene" + std::to_string(i)).c_str()))
+                SceneManager::SetScene(scenes[i]);
         ImGui::Text(" ");
         if (ImGui::MenuItem("Add New Scene") && !unsavedModalOpen)
             addScenePopupOpen = true;
@@ -153,7 +154,7 @@ void EWMainMenuBar::DrawAddScenePopup()
         addSceneNameSet = true;
     }
     ImGui::SetNextWindowPos(PopupPosition(200), ImGuiCond_Always);
-    ImGui::SetNextWindowSize(ImVec2(400.0f, 130.0f), ImGuiCond_Always);
+    EditorWidgets::FitNextWindow(ImVec2(400.0f, 130.0f));
     if (ImGui::Begin("Add New Scene", &addScenePopupOpen, ImGuiWindowFlags_NoResize))
     {
         OwnInputWhenFocused();

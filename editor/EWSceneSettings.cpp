@@ -1,11 +1,14 @@
 #include "editor/EWSceneSettings.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <exception>
 
 #include <GL/glew.h>
 #include <glm/vec3.hpp>
+#include <imgui.h>
+#include <imgui_internal.h>
 
 #include "data/JsonObject.h"
 #include "data/MemberList.h"
@@ -28,10 +31,26 @@ EWSceneSettings::EWSceneSettings()
 {
 }
 
+void EWSceneSettings::PlaceBesideEditor() const
+{
+    // The "Editor" window as it was last drawn (it draws after this one in a frame); none when it is not
+    // shown, and Dear ImGui then places this window itself.
+    const ImGuiWindow* editor = ImGui::FindWindowByName("Editor");
+    if (editor == nullptr || !(editor->WasActive || editor->Active))
+        return;
+    constexpr float gap = 8.0f;
+    const float displayWidth = ImGui::GetIO().DisplaySize.x;
+    float x = editor->Pos.x + editor->Size.x + gap;
+    if (x + size.x > displayWidth)
+        x = std::max(0.0f, editor->Pos.x - gap - size.x);
+    ImGui::SetNextWindowPos(ImVec2(x, editor->Pos.y), ImGuiCond_Appearing);
+}
+
 void EWSceneSettings::Draw()
 {
     if (!open)
         return;
+    PlaceBesideEditor();
     ImGui::SetNextWindowSize(size, ImGuiCond_Always);
     if (ImGui::Begin(title.c_str(), &open, ImGuiWindowFlags_MenuBar))
     {

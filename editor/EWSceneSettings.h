@@ -32,6 +32,8 @@ public:
     ImVec2 size{400.0f, 500.0f};
 
 private:
+    // Opens the window beside the "Editor" window rather than over it.
+    void PlaceBesideEditor() const;
     void DrawCameras();
 
     EventSubscription editorSaving;

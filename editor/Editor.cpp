@@ -120,6 +120,7 @@ void Editor::Shutdown()
 {
     Events::Unsubscribe(keyPressedHandle);
     keyPressedHandle = {};
+    EngineState::editorHoldsMouse = false;
 
     while (!windows.empty())
     {
@@ -150,6 +151,8 @@ void Editor::Update(float dt)
 {
     // Windows set it again while they draw; while the editor is hidden it stays clear.
     EngineState::editorOwnsInput = false;
+    if (!visible)
+        EngineState::editorHoldsMouse = false;
 
     if (!visible)
     {
@@ -178,6 +181,7 @@ void Editor::Draw()
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
     ImGui::NewFrame();
+    NoteMouseHold();
 
     for (EditorWindow* window : windows)
         window->Draw();
@@ -187,11 +191,21 @@ void Editor::Draw()
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
+void Editor::NoteMouseHold()
+{
+    EngineState::editorHoldsMouse = ImGui::GetIO().WantCaptureMouse;
+}
+
 void Editor::OnKeyPressed(const EventData& eventData)
 {
     const InputKey* key = eventData.Get<InputKey>();
     if (key != nullptr && key->key == UKey && key->device == InputKey::Keyboard && key->mods == ControlAlone)
+    {
         visible = !visible;
+        // A hidden editor holds nothing, from this moment on.
+        if (!visible)
+            EngineState::editorHoldsMouse = false;
+    }
 }
 
 } // namespace VLMEngine

@@ -33,6 +33,9 @@ public:
 
     // Handler of "Input: Key pressed": Ctrl+U (Control alone) toggles `visible`.
     static void OnKeyPressed(const EventData& eventData);
+    // After Dear ImGui's new frame: notes whether an editor window or popup holds the mouse, which Input
+    // reads until the next drawn frame.
+    static void NoteMouseHold();
 
     // The Dear ImGui context this editor owns; null before Init and after Shutdown.
     ImGuiContext* GetContext() const { return context; }

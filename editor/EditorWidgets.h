@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cfloat>
 #include <string>
 
 #include <imgui.h>
@@ -36,19 +38,29 @@ inline bool SaveMenuChosen()
     return chosen;
 }
 
-// Places the next popup window 200 pixels left of and 50 above the framebuffer's middle, 400 x 130.
+// The next window's size: `least`, and taller when what it shows needs it, so that nothing in it (such
+// as a message below its button) is cut off.
+inline void FitNextWindow(ImVec2 least)
+{
+    ImGui::SetNextWindowSizeConstraints(least, ImVec2(least.x, FLT_MAX));
+    ImGui::SetNextWindowSize(ImVec2(least.x, 0.0f), ImGuiCond_Always);
+}
+
+// Places the next popup window 200 pixels left of and 50 above the framebuffer's middle, 400 x 130 or as
+// tall as its content.
 inline void PlaceAddPopup()
 {
     ImGui::SetNextWindowPos(
         ImVec2(static_cast<float>(Graphics::width / 2 - 200), static_cast<float>(Graphics::height / 2 - 50)),
         ImGuiCond_Always, ImVec2(0.0f, 0.0f));
-    ImGui::SetNextWindowSize(ImVec2(400.0f, 130.0f), ImGuiCond_Always);
+    FitNextWindow(ImVec2(400.0f, 130.0f));
 }
 
-// The red 18 x 18 "X##<counter>" button at the right edge of the window; the counter then counts on.
+// The red 18 x 18 "X##<counter>" button at the right edge of the window (30 pixels in from it, or further
+// when a scroll bar takes that place); the counter then counts on.
 inline bool RemoveButton(int& counter)
 {
-    ImGui::SameLine(ImGui::GetWindowWidth() - 30.0f);
+    ImGui::SameLine(std::min(ImGui::GetWindowWidth() - 30.0f, ImGui::GetWindowContentRegionMax().x - 18.0f));
     ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(1.0f, 0.196f, 0.196f, 0.85f));
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImVec4(1.0f, 0.098f, 0.098f, 0.6f));
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, ImVec4(1.0f, 0.098f, 0.098f, 1.0f));
@@ -86,6 +98,20 @@ inline bool EditText(const char* label, std::string& text)
 }
 
 inline const ImVec4 ProblemColour(1.0f, 0.0f, 0.0f, 1.0f);
+
+// One entry of a list built from data, labelled "<text>##<key>": an empty text or one that another entry
+// also has still makes an entry of its own, as long as the keys differ (a place in the list or an object
+// id). A text wider than the list shows whole in a tooltip while the entry is hovered.
+inline bool ListEntry(const std::string& text, const std::string& key, bool selected)
+{
+    const bool clicked = ImGui::Selectable((text + "##" + key).c_str(), selected);
+    // The entry itself is as wide as its text; the list's visible width ends at its content edge.
+    const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+    if (ImGui::IsItemHovered() &&
+        ImGui::GetItemRectMin().x + ImGui::CalcTextSize(text.c_str(), nullptr, true).x > right)
+        ImGui::SetTooltip("%s", text.c_str());
+    return clicked;
+}
 
 // The list region's flags: no inputs while a popup is open, the vertical bar always shown.
 inline constexpr ImGuiWindowFlags ListFlags(bool blocked)

@@ -153,7 +153,12 @@ bool Input::IsKeyDown(const InputKey& key)
     if (key.device == InputKey::Keyboard)
         state = glfwGetKey(Graphics::window, key.key);
     else if (key.device == InputKey::Mouse)
+    {
+        // A button held on an editor window is not held for the game's buttons under it.
+        if (EngineState::editorHoldsMouse)
+            return false;
         state = glfwGetMouseButton(Graphics::window, key.key);
+    }
     else
         return false;
     GlfwCallbackErrors::Raise();
@@ -169,8 +174,10 @@ void Input::SendKeyEvents(uint8_t device, int key, bool pressed, uint8_t mods)
     change.device = device;
     change.mods = mods;
     change.pressed = pressed ? 1 : 0;
-    // Read once, so that both events of one change carry the same form of the name.
-    bool editor = EngineState::editorOwnsInput;
+    // Read once, so that both events of one change carry the same form of the name. A click on an editor
+    // window or popup is the editor's too, so that it cannot also press a game button lying under it.
+    bool editor =
+        EngineState::editorOwnsInput || (device == InputKey::Mouse && EngineState::editorHoldsMouse);
     const std::pair<uint8_t, int> id(device, key);
     if (pressed)
         heldForms[id] = editor;

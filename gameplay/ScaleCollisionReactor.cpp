@@ -1,5 +1,7 @@
 #include "gameplay/ScaleCollisionReactor.h"
 
+#include <algorithm>
+
 #include "data/FieldMember.h"
 #include "data/NeoMember.h"
 #include "objects/GameObject.h"
@@ -63,10 +65,17 @@ void ScaleCollisionReactor::Update(float dt)
             return;
         }
     }
-    else if (fadeTimer <= 0.0f)
+    else
     {
-        Finish();
-        return;
+        // The fade time may be dragged shorter in the editor while the wobble runs: what is left of the
+        // fade is then at most the new time, so the swing never grows past its start, and a fade time of
+        // 0 ends the wobble.
+        fadeTimer = std::min(fadeTimer, wobbleFadeTime);
+        if (fadeTimer <= 0.0f)
+        {
+            Finish();
+            return;
+        }
     }
 
     // A pull of constant strength back toward the sprite's size.

@@ -222,6 +222,9 @@ TEST_F(ArchetypesTabTest, NewArchetypesNeedAFreeName)
     ASSERT_TRUE(clickCreate());
     EXPECT_TRUE(ETArchetypes::nameTakenShown);
     EXPECT_TRUE(EditorPopupFlags::addPopupOpen);
+    Frame();
+    EXPECT_TRUE(HeadlessImGui::ShowsAll(HeadlessImGui::DrawnWindow("Add New Archetype")))
+        << "the message whole";
     ETArchetypes::newArchetypeName = "Shelf";
     ASSERT_TRUE(clickCreate());
     EXPECT_FALSE(EditorPopupFlags::addPopupOpen);

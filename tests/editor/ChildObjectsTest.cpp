@@ -87,6 +87,9 @@ TEST_F(ChildObjectsTest, CreatesChildrenUnderValidNamesWithTheParentsTransform)
     EXPECT_TRUE(ETChildObjects::nameEmptyShown);
     EXPECT_TRUE(EditorPopupFlags::childAddPopupOpen);
     EXPECT_TRUE(Children().empty());
+    driver->Frame();
+    EXPECT_TRUE(HeadlessImGui::ShowsAll(ImGui::FindWindowByName("Add New GameObject Child##Tree")))
+        << "the message whole";
     ASSERT_TRUE(Click("Add New GameObject Child##Tree", "#CLOSE", -12.0f)) << "its close button";
     EXPECT_FALSE(EditorPopupFlags::childAddPopupOpen);
     EXPECT_FALSE(ETChildObjects::nameEmptyShown);

@@ -88,14 +88,14 @@ TEST_F(DebugOverlayTest, WorldPointsAndVectorsLandOnTheOverlay)
     {
         glm::vec2 world;
         int height;
-        ImVec2 point;  // 720 - screen y - the menu bar's 20
+        ImVec2 point;  // 720 - screen y: the game's picture lies under the menu bar too
         ImVec2 vector; // no shift, y pointing down the overlay
     } cases[] = {
-        {{0.0f, 0.0f}, 720, {100.0f, 650.0f}, {0.0f, 0.0f}},
-        {{10.0f, -5.0f}, 720, {120.0f, 660.0f}, {20.0f, 10.0f}},
-        {{-50.0f, 100.0f}, 720, {0.0f, 450.0f}, {-100.0f, -200.0f}},
+        {{0.0f, 0.0f}, 720, {100.0f, 670.0f}, {0.0f, 0.0f}},
+        {{10.0f, -5.0f}, 720, {120.0f, 680.0f}, {20.0f, 10.0f}},
+        {{-50.0f, 100.0f}, 720, {0.0f, 470.0f}, {-100.0f, -200.0f}},
         // The height is read when drawing, not taken at start-up.
-        {{0.0f, 0.0f}, 1000, {100.0f, 930.0f}, {0.0f, 0.0f}},
+        {{0.0f, 0.0f}, 1000, {100.0f, 950.0f}, {0.0f, 0.0f}},
     };
     for (const Case& c : cases)
     {

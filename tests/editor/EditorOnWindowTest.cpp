@@ -12,11 +12,17 @@
 
 #include "HeadlessImGui.h"
 #include "editor/Console.h"
+#include "editor/EWSelectedObject.h"
 #include "editor/Editor.h"
 #include "engine/EngineState.h"
 #include "engine/Events.h"
 #include "engine/Graphics.h"
 #include "engine/InputKey.h"
+#include "gameplay/Collider.h"
+#include "gameplay/ColliderSegment.h"
+#include "objects/GameObject.h"
+#include "render/CoordinateSpaces.h"
+#include "tests/support/ColliderObjects.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/WindowSystemClient.h"
 
@@ -270,4 +276,37 @@ TEST_F(EditorOnWindowTest, OverlaysAndConsoleKeepTheSizeOfStartUp)
     ImGuiWindow* panel = ImGui::FindWindowByName("Console");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->Size.x, width);
+}
+
+// The selection outline lies on the pixels where the game draws its object's edge: the game's picture
+// fills the window under the menu bar too, so nothing may shift the outline by the bar's height. With
+// a world-to-screen matrix of one, the box's top edge at y 400 is the window's row 400 from the bottom.
+TEST_F(EditorOnWindowTest, TheSelectionOutlineLiesOnItsObjectsEdge)
+{
+    const glm::mat4 savedMatrix = WorldToScreenMatrix;
+    WorldToScreenMatrix = glm::mat4(1.0f);
+    std::unique_ptr<GameObject> box(VLMEngine::Testing::MakeBox("", {500.0f, 350.0f}, {200.0f, 100.0f}));
+    float top = -1.0f;
+    for (const ColliderSegment& segment : box->GetComponent<Collider>()->GetWorldSegments())
+        if (segment.edge.y == 0.0f)
+            top = std::max(top, segment.start.y);
+    ASSERT_EQ(top, 400.0f);
+    EWSelectedObject::target = box.get();
+
+    engine->TapKey(GLFW_KEY_U, GLFW_MOD_CONTROL);
+    Frame();
+    const Picture shown = Frame();
+    EWSelectedObject::target = nullptr;
+    WorldToScreenMatrix = savedMatrix;
+
+    // Counted from the top: the edge is the line between rows h - 401 and h - 400.
+    const int edgeRow = Graphics::height - static_cast<int>(top);
+    const auto yellowish = [&](int y)
+    {
+        const unsigned pixel = PixelAt(shown, 500, y);
+        return (pixel >> 16) > 0xC0 && ((pixel >> 8) & 0xFF) > 0xC0 && (pixel & 0xFF) < 0x40;
+    };
+    EXPECT_TRUE(yellowish(edgeRow) || yellowish(edgeRow - 1)) << "the outline on the edge";
+    for (int lifted = edgeRow - 24; lifted <= edgeRow - 4; ++lifted)
+        EXPECT_FALSE(yellowish(lifted)) << "an outline above the edge, at row " << lifted;
 }

@@ -96,6 +96,12 @@ public:
         return false;
     }
 
+    // Whether all that the window drew in its last frame shows: nothing reaches below its bottom edge.
+    static bool ShowsAll(const ImGuiWindow* window)
+    {
+        return window != nullptr && window->ScrollMax.y == 0.0f;
+    }
+
     void Press(int key) { IO().KeysDown[key] = true; }
     void Release(int key) { IO().KeysDown[key] = false; }
 

@@ -325,6 +325,8 @@ TEST_F(InspectorTest, CreatesObjectsOnlyUnderValidNames)
     ASSERT_TRUE(driver->ClickOn("Add New Object", "Create"));
     EXPECT_TRUE(EditorPopupFlags::addPopupOpen);
     EXPECT_TRUE(GameObjectManager::sceneObjects.empty());
+    driver->Frame();
+    EXPECT_TRUE(HeadlessImGui::ShowsAll(ImGui::FindWindowByName("Add New Object"))) << "the message whole";
     EXPECT_FALSE(EngineState::editorUnsavedChanges);
 
     // A name and an archetype make an object of that archetype at the middle of the window.

@@ -14,6 +14,7 @@
 #include "engine/EngineState.h"
 #include "engine/Events.h"
 #include "engine/Graphics.h"
+#include "engine/Input.h"
 #include "objects/SceneManager.h"
 #include "tests/support/EventCounter.h"
 
@@ -97,5 +98,127 @@ TEST(NewSceneNames, MayNotBeEmptyNorHoldABlank)
     {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(EWMainMenuBar::IsValidNewSceneName(c.name), c.valid);
+    }
+}
+
+// A dialog of the menu bar drawn over a game button: the click that answers it is the editor's, and the
+// game hears neither its press nor its release; a click beside the dialog still reaches the game. The
+// clicks come through Input's mouse callback before each frame, as the window system delivers them.
+TEST_F(MainMenuBarTest, AClickOnADialogReachesNoGameButtonUnderIt)
+{
+    struct Case
+    {
+        const char* window;
+        bool* open;
+    } cases[] = {{"##Are you sure you want to quit", &EWMainMenuBar::quitPopupOpen},
+                 {"Unsaved Changes", &EWMainMenuBar::unsavedModalOpen}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.window);
+        EventCounter gamePress("Input: Key pressed"), gameRelease("Input: Key released");
+        EventCounter editorPress("Input: Key pressed (Editor running)");
+        const auto frame = [&](ImVec2 mouse, bool down)
+        {
+            imgui.IO().MousePos = mouse;
+            imgui.IO().MouseDown[0] = down;
+            imgui.Frame(
+                [&]
+                {
+                    Editor::NoteMouseHold();
+                    bar->Draw();
+                });
+        };
+        const auto click = [&](ImVec2 at)
+        {
+            frame(at, false);
+            Input::OnMouseButton(nullptr, 0, 1, 0);
+            frame(at, true);
+            Input::OnMouseButton(nullptr, 0, 0, 0);
+            frame(at, false);
+        };
+
+        *c.open = true;
+        frame(ImVec2(-FLT_MAX, -FLT_MAX), false);
+        ImGuiWindow* dialog = HeadlessImGui::DrawnWindow(c.window);
+        ASSERT_NE(dialog, nullptr);
+        const ImGuiID cancel = ImHashStr("Cancel", 0, dialog->ID);
+        bool found = false;
+        for (float x = dialog->Pos.x + 1.0f; !found && x < dialog->Pos.x + dialog->Size.x; x += 4.0f)
+            for (float y = dialog->Pos.y + 1.0f; !found && y < dialog->Pos.y + dialog->Size.y; y += 3.0f)
+            {
+                frame(ImVec2(x, y), false);
+                if (GImGui->HoveredId == cancel)
+                {
+                    found = true;
+                    click(ImVec2(x, y));
+                }
+            }
+        ASSERT_TRUE(found) << "no Cancel button";
+        EXPECT_FALSE(*c.open) << "the dialog heard its button";
+        EXPECT_EQ(gamePress.count, 0);
+        EXPECT_EQ(gameRelease.count, 0);
+        EXPECT_EQ(editorPress.count, 1);
+
+        // Below every window, over the game only.
+        click(ImVec2(40.0f, 700.0f));
+        EXPECT_EQ(gamePress.count, 1);
+        EXPECT_EQ(gameRelease.count, 1);
+        EXPECT_EQ(editorPress.count, 1);
+    }
+}
+
+// The scene list is read from a file: an empty name or one listed twice still makes an item of its own
+// in the Scenes menu, and the menu draws.
+TEST_F(MainMenuBarTest, TheScenesMenuListsEmptyAndRepeatedNames)
+{
+    SceneManager::sceneList = {"Here", "", "There", "There"};
+    Frame();
+    ImGuiWindow* bar = HeadlessImGui::DrawnWindow("##MainMenuBar");
+    ASSERT_NE(bar, nullptr);
+    // A menu bar's items are made under its own id.
+    ASSERT_TRUE(HeadlessImGui::ClickWidget(bar, ImHashStr("Scenes", 0, ImHashStr("##menubar", 0, bar->ID)),
+                                           [&](ImVec2 mouse, bool down) { Frame(mouse, down); }));
+    Frame();
+    ImGuiWindow* menu = HeadlessImGui::DrawnWindow("##Menu_00");
+    ASSERT_NE(menu, nullptr) << "the Scenes menu is open";
+    ASSERT_TRUE(HeadlessImGui::ClickWidget(menu, ImHashStr("There##scene3", 0, menu->ID),
+                                           [&](ImVec2 mouse, bool down) { Frame(mouse, down); }));
+    EXPECT_EQ(SceneManager::nextScene, "There");
+}
+
+// Scene Settings opens beside the "Editor" window, not over it: to its right, or to its left when the
+// right has no room.
+TEST_F(MainMenuBarTest, SceneSettingsOpensBesideTheEditorWindow)
+{
+    for (float editorX : {60.0f, 700.0f})
+    {
+        SCOPED_TRACE(editorX);
+        bar->sceneSettings.open = false;
+        const auto frame = [&]
+        {
+            imgui.Frame(
+                [&]
+                {
+                    bar->Draw();
+                    ImGui::SetNextWindowPos(ImVec2(editorX, 60.0f), ImGuiCond_Always);
+                    ImGui::SetNextWindowSize(ImVec2(500.0f, 600.0f), ImGuiCond_Always);
+                    ImGui::Begin("Editor");
+                    ImGui::End();
+                });
+        };
+        frame();
+        bar->sceneSettings.open = true;
+        frame();
+        frame();
+        const ImGuiWindow* editor = HeadlessImGui::DrawnWindow("Editor");
+        const ImGuiWindow* settings = HeadlessImGui::DrawnWindow("Current Scene Settings");
+        ASSERT_NE(editor, nullptr);
+        ASSERT_NE(settings, nullptr);
+        const bool apart = settings->Pos.x >= editor->Pos.x + editor->Size.x ||
+                           settings->Pos.x + settings->Size.x <= editor->Pos.x;
+        EXPECT_TRUE(apart) << "settings at " << settings->Pos.x << ", editor from " << editor->Pos.x << " to "
+                           << editor->Pos.x + editor->Size.x;
+        EXPECT_GE(settings->Pos.x, 0.0f);
+        EXPECT_LE(settings->Pos.x + settings->Size.x, HeadlessImGui::DisplayWidth);
     }
 }

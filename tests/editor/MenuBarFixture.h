@@ -59,6 +59,8 @@ protected:
         bar.reset();
         editorWindow.reset();
         EWMainMenuBar::unsavedModalOpen = EWMainMenuBar::addScenePopupOpen = false;
+        EWMainMenuBar::quitPopupOpen = false;
+        EngineState::editorHoldsMouse = false;
         EWMainMenuBar::pendingScene.clear();
         EngineState::editorUnsavedChanges = false;
         EngineState::running = true;

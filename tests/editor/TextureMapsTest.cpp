@@ -2,12 +2,14 @@
 // alias and retexturing its sheet (never the default one), new aliases, and saving the table only after a
 // change.
 
+#include <cfloat>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "HeadlessImGui.h"
 #include "TextureToolsFixture.h"
 #include "editor/ETTextureMaps.h"
 #include "engine/Events.h"
@@ -144,6 +146,43 @@ TEST_F(TextureMapsTest, TheTableIsWrittenOnlyAfterAChange)
     EXPECT_EQ(TextureManager::aliases,
               (std::map<std::string, std::string>{
                   {"Fresh", "easy.png"}, {"Rock", "rock.png"}, {"Strip", "rock.png"}}));
+}
+
+} // namespace
+} // namespace EditorTest
+
+namespace EditorTest
+{
+namespace
+{
+
+// The alias table is read from a file: an alias with an empty name is still an entry of the list (the
+// first, by name), and choosing it selects it.
+TEST_F(TextureMapsTest, AnAliasWithAnEmptyNameIsAnEntryOfTheList)
+{
+    TextureManager::aliases[""] = "rock.png";
+    HeadlessImGui imgui;
+    ETTextureMaps tab;
+    tab.Init();
+    tab.selectedAlias = "Rock";
+    ETTextureMaps::selectedIndex = 2;
+    const auto frame = [&](ImVec2 mouse, bool down)
+    {
+        imgui.IO().MousePos = mouse;
+        imgui.IO().MouseDown[0] = down;
+        imgui.FrameInWindow([&] { tab.Draw(); });
+    };
+    frame(ImVec2(-FLT_MAX, -FLT_MAX), false);
+    ImGuiWindow* list = nullptr;
+    for (ImGuiWindow* window : GImGui->Windows)
+        if (window->Active && std::string(window->Name).find("/Texture Maps") != std::string::npos)
+            list = window;
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(HeadlessImGui::ClickWidget(list, ImHashStr("##1", 0, list->ID), frame));
+    EXPECT_EQ(tab.selectedAlias, "");
+    EXPECT_EQ(ETTextureMaps::selectedIndex, 1);
+    tab.Shutdown();
+    ETTextureMaps::selectedIndex = 1;
 }
 
 } // namespace

@@ -163,6 +163,53 @@ TEST(InputEvents, AReleaseTakesTheFormOfItsPressWhateverTheEditorDoesMeanwhile)
                       Change(GLFW_KEY_D, 0, 0, true, true), Change(GLFW_KEY_D, 0, 0, false, true)}));
 }
 
+// While an editor window or popup holds the mouse, its clicks are the editor's; the keyboard stays the
+// game's, and a button pressed for the game is let go for the game.
+TEST(InputEvents, ClicksHeldByTheEditorReachNoGameHandler)
+{
+    EngineHarness engine;
+    InputRecorder recorder;
+
+    engine.MouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    EngineState::editorHoldsMouse = true;
+    engine.MouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    engine.MouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    engine.Key(GLFW_KEY_A, GLFW_PRESS, 0);
+    EngineState::editorHoldsMouse = false;
+    engine.MouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    engine.Key(GLFW_KEY_A, GLFW_RELEASE, 0);
+
+    EXPECT_EQ(
+        recorder.seen,
+        Concat({Change(GLFW_MOUSE_BUTTON_LEFT, 1, 0, true, false),
+                Change(GLFW_MOUSE_BUTTON_LEFT, 1, 0, false, false),
+                Change(GLFW_MOUSE_BUTTON_LEFT, 1, 0, true, true), Change(GLFW_KEY_A, 0, 0, true, false),
+                Change(GLFW_MOUSE_BUTTON_LEFT, 1, 0, false, true), Change(GLFW_KEY_A, 0, 0, false, false)}));
+}
+
+// A real button held over an editor window is not held for the game's buttons, which poll it; once the
+// editor lets the mouse go, the same button held is the game's again.
+TEST(InputEvents, AButtonHeldOnTheEditorIsNotDownForTheGame)
+{
+    EngineHarness engine;
+    InputRecorder recorder;
+    WindowSystemClient client(engine.Window());
+    InputKey left;
+    left.key = GLFW_MOUSE_BUTTON_LEFT;
+    left.device = InputKey::Mouse;
+
+    client.SendButton(1, true, 20, 20);
+    ASSERT_TRUE(engine.PumpEventsUntil([&] { return recorder.seen.size() >= 2; }));
+    EXPECT_TRUE(Input::IsKeyDown(left));
+    EngineState::editorHoldsMouse = true;
+    EXPECT_FALSE(Input::IsKeyDown(left));
+    EngineState::editorHoldsMouse = false;
+    EXPECT_TRUE(Input::IsKeyDown(left));
+    client.SendButton(1, false, 20, 20);
+    ASSERT_TRUE(engine.PumpEventsUntil([&] { return recorder.seen.size() >= 4; }));
+    EXPECT_FALSE(Input::IsKeyDown(left));
+}
+
 TEST(InputEvents, RepeatsAreDropped)
 {
     EngineHarness engine;

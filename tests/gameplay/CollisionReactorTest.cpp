@@ -244,6 +244,55 @@ const WobbleCase kWobbles[] = {
 INSTANTIATE_TEST_SUITE_P(Reactors, Wobble, testing::ValuesIn(kWobbles),
                          [](const testing::TestParamInfo<WobbleCase>& info) { return info.param.name; });
 
+// A designer dragging "Wobble fade time" to 0 while the wobble runs ends it, rather than scaling the
+// sprite by the fade timer over a zero fade time.
+TEST_F(Reactor, AFadeTimeDraggedToZeroMidWobbleEndsIt)
+{
+    auto* reactor = AddScenery(new ScaleCollisionReactor());
+    reactor->wobbleInAndOut = true;
+    reactor->wobbleFadeTime = 1.0f;
+    Hit(Direction::Left, {-128.0f, 0.0f});
+    for (int frame = 0; frame < 5; ++frame)
+        Frame();
+    ASSERT_TRUE(reactor->active);
+
+    reactor->wobbleFadeTime = 0.0f;
+    Frame();
+    EXPECT_FALSE(reactor->active);
+    EXPECT_EQ(sprite->effectScale, glm::vec2(1.0f));
+    Frame();
+    EXPECT_EQ(sprite->effectScale, glm::vec2(1.0f));
+}
+
+// Dragged shorter than what is left of the fade, the fade time shortens the fade: the swing stays
+// within the wobble's own size instead of growing by the ratio of the two.
+TEST_F(Reactor, AFadeTimeDraggedShorterMidWobbleDoesNotGrowTheSwing)
+{
+    auto* reactor = AddScenery(new ScaleCollisionReactor());
+    reactor->wobbleInAndOut = true;
+    reactor->wobbleFadeTime = 1.0f;
+    Hit(Direction::Left, {-128.0f, 0.0f});
+    for (int frame = 0; frame < 5; ++frame)
+        Frame();
+    ASSERT_TRUE(reactor->active);
+
+    reactor->wobbleFadeTime = 0.05f;
+    int frames = 0;
+    for (; frames < 20 && reactor->active; ++frames)
+    {
+        Frame();
+        // The sprite is scaled by 1 + m x value, where m is what is left of the fade, at most 1.
+        if (reactor->active)
+        {
+            EXPECT_LE(std::fabs(sprite->effectScale.x - 1.0f), std::fabs(reactor->value.x) + 1e-4f)
+                << "frame " << frames;
+            EXPECT_LE(std::fabs(sprite->effectScale.y - 1.0f), std::fabs(reactor->value.y) + 1e-4f)
+                << "frame " << frames;
+        }
+    }
+    EXPECT_FALSE(reactor->active) << "the fade ends within the new time";
+}
+
 TEST_F(Reactor, TheWobbleFadeTimeIsShownOnlyWithTheWobble)
 {
     auto* reactor = AddScenery(new ScaleCollisionReactor());

@@ -117,6 +117,25 @@ void WindowSystemClient::SendKey(const std::string& keysym, bool press, unsigned
     x.sync(display, False);
 }
 
+void WindowSystemClient::SendButton(unsigned button, bool press, int x, int y)
+{
+    const Xlib& xlib = Xlib::Get();
+    XEvent event{};
+    XButtonEvent& click = event.xbutton;
+    click.type = press ? ButtonPress : ButtonRelease;
+    click.display = display;
+    click.window = windowId;
+    click.root = xlib.defaultRootWindow(display);
+    click.subwindow = None;
+    click.time = time += 10;
+    click.x = click.x_root = x;
+    click.y = click.y_root = y;
+    click.button = button;
+    click.same_screen = True;
+    xlib.sendEvent(display, windowId, True, press ? ButtonPressMask : ButtonReleaseMask, &event);
+    xlib.sync(display, False);
+}
+
 void WindowSystemClient::TapKey(const std::string& keysym, unsigned modifiers)
 {
     SendKey(keysym, true, modifiers);

@@ -5,6 +5,7 @@
 // instead of calling the callbacks itself:
 //   SendKey        a key press or release delivered straight to the window, whatever has the focus
 //                  (so tests running side by side on one display do not take each other's keys);
+//   SendButton     the same for a mouse button;
 //   RequestClose   the window manager's close request (WM_DELETE_WINDOW), as the close button sends;
 //   SetIconic      the window manager's minimise / restore (the WM_STATE property);
 //   MovePointer    the mouse pointer to a position in the window (the pointer is shared by every test on
@@ -46,6 +47,9 @@ public:
     // above, as held while the key changes.
     void SendKey(const std::string& keysym, bool press, unsigned modifiers = 0);
     void TapKey(const std::string& keysym, unsigned modifiers = 0);
+    // A mouse button (X numbers: 1 left, 2 middle, 3 right) pressed or released at a window position,
+    // delivered straight to the window; the shared pointer does not move.
+    void SendButton(unsigned button, bool press, int x, int y);
     void RequestClose();
     // Leaves the clipboard without an owner, so that it holds no text at all.
     void ClearClipboard();
