@@ -56,7 +56,7 @@ static void BM_UpdatePass(benchmark::State& state)
     GameObjectManager::ClearObjects(ObjectState::Active);
     events.Shutdown();
 }
-BENCHMARK(BM_UpdatePass)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_UpdatePass)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000);
 
 static void BM_ReadScene(benchmark::State& state)
 {

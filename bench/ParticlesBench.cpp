@@ -4,10 +4,19 @@
 //   BM_ParticleUpload/N      ParticleManager::Upload of N particles into the instance buffer
 //   BM_ParticleFrame/10000   one whole frame of 10,000 particles of four looks in a 1280 x 720
 //                            window: integrate, upload, the instanced draw and the buffer swap with
-//                            the next frame's clear, without the frame-rate cap
+//                            the next frame's clear, without the frame-rate cap. A reference runs
+//                            beside it: the same particles integrated the same way and drawn in one
+//                            instanced draw by a program that fetches one texture, the floor of what
+//                            the engine's draw can cost. The two take turns in slices of ten frames,
+//                            so that a change in the machine's speed meets both alike; the engine's
+//                            frame reports its wall time ("x_reference") and the process's CPU time
+//                            over all threads, the rasteriser's included ("cpu_x_reference"), as
+//                            multiples of the reference's, and both of its own per frame.
 //   BM_AfterImageFrame/1000  AfterImageManager's Update and Draw of 1,000 snapshots, with the swap
 // Needs a display (tools/with-display.sh provides one) and runs from the build folder.
 
+#include <chrono>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -29,6 +38,7 @@
 #include "render/ParticleEmitter.h"
 #include "render/ParticleManager.h"
 #include "render/ShaderManager.h"
+#include "render/ShaderProgram.h"
 #include "render/SpriteSourceManager.h"
 #include "render/TextureManager.h"
 
@@ -41,6 +51,7 @@ constexpr int windowWidth = 1280;
 constexpr int windowHeight = 720;
 constexpr int warmUpFrames = 30;
 constexpr int timedFrames = 300;
+constexpr int sliceFrames = 10;
 constexpr float frameTime = 1.0f / 60.0f;
 
 // Draws the warm-up frames, then one frame per timed iteration, with the GPU drained before and after the
@@ -119,12 +130,13 @@ struct Stage
 };
 
 // N particles spread over the window, drifting and turning, of the four looks in turn; every other
-// one has `shortLife` seconds left, the rest a minute.
-void Fill(int64_t count, float shortLife = 60.0f)
+// one has `shortLife` seconds left, the rest a minute. Into the given arrays, or the engine's.
+void Fill(int64_t count, float shortLife, std::vector<ParticleInstance>& instances,
+          std::vector<ParticleMotion>& motions)
 {
     const std::vector<int>& types = Stage::Get().types;
-    ParticleManager::instances.resize(static_cast<size_t>(count));
-    ParticleManager::motions.resize(static_cast<size_t>(count));
+    instances.resize(static_cast<size_t>(count));
+    motions.resize(static_cast<size_t>(count));
     uint32_t seed = 12345;
     const auto next = [&seed]
     {
@@ -133,15 +145,172 @@ void Fill(int64_t count, float shortLife = 60.0f)
     };
     for (size_t i = 0; i < static_cast<size_t>(count); ++i)
     {
-        ParticleManager::instances[i] = {{next() * windowWidth, next() * windowHeight},
-                                         {16.0f, 16.0f},
-                                         next() * 6.28f,
-                                         i % 2 == 0 ? shortLife : 60.0f,
-                                         static_cast<float>(types[i % types.size()])};
-        ParticleManager::motions[i] = {
-            {(next() - 0.5f) * 100.0f, (next() - 0.5f) * 100.0f}, {0.0f, -10.0f}, 1.0f};
+        instances[i] = {{next() * windowWidth, next() * windowHeight},
+                        {16.0f, 16.0f},
+                        next() * 6.28f,
+                        i % 2 == 0 ? shortLife : 60.0f,
+                        static_cast<float>(types[i % types.size()])};
+        motions[i] = {{(next() - 0.5f) * 100.0f, (next() - 0.5f) * 100.0f}, {0.0f, -10.0f}, 1.0f};
     }
 }
+
+void Fill(int64_t count, float shortLife = 60.0f)
+{
+    Fill(count, shortLife, ParticleManager::instances, ParticleManager::motions);
+}
+
+// The process's CPU time over all its threads, in nanoseconds: the software rasteriser draws on
+// threads of its own.
+double ProcessCpuNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
+
+// Runs `sliceFrames` frames and waits for the last to be drawn; adds the process's CPU time to `cpu`
+// and returns the seconds taken.
+template <typename Frame>
+double TimeSlice(const Frame& frame, double& cpu)
+{
+    const double cpuStart = ProcessCpuNanoseconds();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < sliceFrames; ++i)
+        frame();
+    glFinish();
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    cpu += ProcessCpuNanoseconds() - cpuStart;
+    return elapsed.count();
+}
+
+// The particles' program as it was when each fragment chose among the types' samplers, with a single
+// texture fetch in place of the choice: every particle shows the first look's texture, with its own
+// type's colours.
+constexpr const char* oneFetchVertex = R"(#version 450 core
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 textureCoordinate;
+layout(location = 2) in vec2 instancePosition;
+layout(location = 3) in vec2 instanceScale;
+layout(location = 4) in float instanceAngle;
+layout(location = 5) in float instanceType;
+layout(location = 6) in float instanceLife;
+struct EmitterLook
+{
+    mat2x4 colors_;
+    vec3 alphas_and_time_;
+};
+uniform EmitterLook emitters_[16];
+uniform mat4 projection;
+out vec2 uv;
+out vec4 blendColor;
+out float alphaValue;
+flat out int type;
+void main()
+{
+    type = clamp(int(instanceType + 0.5), 0, 15);
+    EmitterLook look = emitters_[type];
+    float progress = clamp(1.0 - instanceLife / max(look.alphas_and_time_.z, 1e-6), 0.0, 1.0);
+    blendColor = mix(look.colors_[0], look.colors_[1], progress);
+    alphaValue = mix(look.alphas_and_time_.x, look.alphas_and_time_.y, progress);
+    float c = cos(instanceAngle);
+    float s = sin(instanceAngle);
+    vec2 corner = position * instanceScale;
+    vec2 world = vec2(c * corner.x - s * corner.y, s * corner.x + c * corner.y) + instancePosition;
+    uv = textureCoordinate;
+    gl_Position = projection * vec4(world, 0.0, 1.0);
+}
+)";
+constexpr const char* oneFetchFragment = R"(#version 450 core
+in vec2 uv;
+in vec4 blendColor;
+in float alphaValue;
+flat in int type;
+uniform sampler2D texture_;
+out vec4 fragColor;
+void main()
+{
+    vec4 texel = texture(texture_, uv);
+    float a = texel.a * alphaValue;
+    if (a <= 0.0)
+        discard;
+    fragColor = vec4(mix(texel.rgb, blendColor.rgb, blendColor.a), a);
+}
+)";
+
+// The reference: its own copy of the particles, moved by the engine's integration, uploaded whole
+// into an instanced quad of its own and drawn in one instanced draw with the one-fetch program, in
+// the depth state the engine draws particles in.
+struct OneFetchReference
+{
+    explicit OneFetchReference(int64_t count)
+    {
+        Fill(count, 60.0f, instances, motions);
+        std::streambuf* out = std::cout.rdbuf(nullptr); // the program's attribute listing
+        const bool built = program.CompileShaderFromString(GL_VERTEX_SHADER, oneFetchVertex) &&
+                           program.CompileShaderFromString(GL_FRAGMENT_SHADER, oneFetchFragment) &&
+                           program.Build({});
+        std::cout.rdbuf(out);
+        if (!built)
+            throw std::runtime_error("the one-fetch reference program did not build: " + program.log);
+        mesh = std::make_unique<InstancedMesh>(
+            std::vector<glm::vec2>{{0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}, {-0.5f, -0.5f}},
+            std::vector<glm::vec2>{{1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 1.0f}},
+            std::vector<uint16_t>{1, 0, 2, 3}, GL_TRIANGLE_STRIP, ParticleManager::initialBufferBytes);
+        glBindVertexArray(mesh->vao);
+        mesh->SetInstanceAttributeVec2(2, offsetof(ParticleInstance, position));
+        mesh->SetInstanceAttributeVec2(3, offsetof(ParticleInstance, scale));
+        mesh->SetInstanceAttributeFloat(4, offsetof(ParticleInstance, angle));
+        mesh->SetInstanceAttributeFloat(6, offsetof(ParticleInstance, life));
+        mesh->SetInstanceAttributeFloat(5, offsetof(ParticleInstance, type));
+        glBindVertexArray(0);
+        const auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(ParticleInstance));
+        glNamedBufferData(mesh->instanceBuffer.name, bytes, nullptr, GL_DYNAMIC_DRAW);
+    }
+
+    void Frame(float dt)
+    {
+        instances.swap(ParticleManager::instances);
+        motions.swap(ParticleManager::motions);
+        ParticleManager::Integrate(dt);
+        instances.swap(ParticleManager::instances);
+        motions.swap(ParticleManager::motions);
+        glNamedBufferSubData(mesh->instanceBuffer.name, 0,
+                             static_cast<GLsizeiptr>(instances.size() * sizeof(ParticleInstance)),
+                             instances.data());
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        program.Use();
+        program.SetUniformMat4("projection", WorldToNdcMatrix);
+        for (size_t i = 0; i < ParticleManager::slots.size(); ++i)
+        {
+            const ParticleTypeSlot& slot = ParticleManager::slots[i];
+            if (slot.sheet == nullptr)
+                continue;
+            const ParticleAppearance& look = slot.appearance;
+            const std::string name = "emitters_[" + std::to_string(i) + "]";
+            const float colors[8] = {look.startColor.r, look.startColor.g, look.startColor.b,
+                                     look.startColor.a, look.endColor.r,   look.endColor.g,
+                                     look.endColor.b,   look.endColor.a};
+            glUniformMatrix2x4fv(program.FindUniform(name + ".colors_"), 1, GL_FALSE, colors);
+            glUniform3f(program.FindUniform(name + ".alphas_and_time_"), look.startAlpha, look.endAlpha,
+                        look.longestLifetime);
+        }
+        BindTexture(ParticleManager::slots[0].sheet->textureKey, program.FindUniform("texture_"),
+                    ParticleManager::firstTextureUnit);
+        glBindVertexArray(mesh->vao);
+        glDrawElementsInstanced(mesh->drawMode, mesh->IndexCount(), GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(instances.size()));
+        glBindVertexArray(0);
+        glDisable(GL_DEPTH_TEST);
+        glUseProgram(0);
+    }
+
+    std::vector<ParticleInstance> instances;
+    std::vector<ParticleMotion> motions;
+    ShaderProgram program;
+    std::unique_ptr<InstancedMesh> mesh;
+};
 
 template <typename Body>
 void Guarded(benchmark::State& state, Body body)
@@ -220,22 +389,49 @@ static void BM_ParticleFrame(benchmark::State& state)
             {
                 Stage& stage = Stage::Get();
                 Fill(state.range(0));
+                OneFetchReference reference(state.range(0));
                 const auto frame = [&]
                 {
                     stage.window.Present();
                     stage.particles.Update(frameTime);
                     stage.particles.Draw();
                 };
-                TimeFrames(state, frame);
+                const auto referenceFrame = [&]
+                {
+                    stage.window.Present();
+                    reference.Frame(frameTime);
+                };
+                for (int i = 0; i < warmUpFrames; ++i)
+                {
+                    referenceFrame();
+                    frame();
+                }
+                glFinish();
+
+                double engine = 0.0;
+                double referenceWall = 0.0;
+                double cpu = 0.0;
+                double referenceCpu = 0.0;
+                for (auto _ : state)
+                {
+                    referenceWall += TimeSlice(referenceFrame, referenceCpu);
+                    const double slice = TimeSlice(frame, cpu);
+                    engine += slice;
+                    state.SetIterationTime(slice / sliceFrames);
+                }
+                const double frames = static_cast<double>(state.iterations() * sliceFrames);
                 state.counters["particles"] = static_cast<double>(ParticleManager::instances.size());
-                state.counters["frames_per_second"] =
-                    benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+                state.counters["x_reference"] = engine / referenceWall;
+                state.counters["cpu_x_reference"] = cpu / referenceCpu;
+                state.counters["reference_ms"] = referenceWall / frames * 1000.0;
+                state.counters["cpu_ms"] = cpu / frames / 1e6;
+                state.counters["reference_cpu_ms"] = referenceCpu / frames / 1e6;
             });
 }
 BENCHMARK(BM_ParticleFrame)
     ->Arg(10000)
-    ->Iterations(timedFrames)
-    ->UseRealTime()
+    ->Iterations(timedFrames / sliceFrames)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 static void BM_AfterImageFrame(benchmark::State& state)

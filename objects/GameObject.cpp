@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
+#include <typeinfo>
 
 #include "data/JsonObject.h"
 #include "data/NeoMember.h"
@@ -61,6 +63,13 @@ void GameObject::FindKeptComponents()
     firstCollider = GetComponent<Collider>();
     firstCollidable = GetComponent<PlayerCollidable>();
     firstTransform = GetComponent<Transform>();
+    keptChildren = firstTransform != nullptr ? &firstTransform->children : nullptr;
+    // A Transform keeps Component's Update, which does nothing (the assertion fails to compile once
+    // it has one of its own); a class derived from it may not.
+    static_assert(std::is_same_v<decltype(&Transform::Update), void (Component::*)(float)>,
+                  "Transform has an Update of its own: the update loop must call it");
+    quietTransform =
+        firstTransform != nullptr && typeid(*firstTransform) == typeid(Transform) ? firstTransform : nullptr;
     firstCameraViewable = GetComponent<CameraViewable>();
     componentListVersion = ++lastComponentListVersion;
     // Every listed surface is on the surface layer; an object elsewhere cannot change what a sweep
@@ -216,12 +225,16 @@ void GameObject::Update(float dt)
     // the list by an index that RemoveComponent keeps in step.
     updatingComponents = true;
     for (nextToUpdate = 0; nextToUpdate < components.size();)
-        components[nextToUpdate++]->Update(dt);
+    {
+        Component* component = components[nextToUpdate++];
+        if (component != quietTransform)
+            component->Update(dt);
+    }
     updatingComponents = false;
 
-    if (Transform* transform = firstTransform)
-        for (size_t i = 0; i < transform->children.size(); ++i)
-            transform->children[i]->Update(dt);
+    if (const std::vector<GameObject*>* children = keptChildren)
+        for (size_t i = 0; i < children->size(); ++i)
+            (*children)[i]->Update(dt);
 }
 
 void GameObject::Draw()

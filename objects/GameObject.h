@@ -8,6 +8,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "objects/AliveFlag.h"
 #include "objects/Component.h"
 #include "objects/ObjectState.h"
 
@@ -23,7 +24,10 @@ class PlayerCollidable;
 class Transform;
 class CameraViewable;
 
-class GameObject : public Component
+// Aligned to a cache line, with what the update pass reads of every object in its first two lines
+// (the components, the update index, the kept Transform and the position its components read), so
+// that a walk over many objects loads as little of each as it can.
+class alignas(64) GameObject : public Component
 {
 public:
     explicit GameObject(ObjectState state);
@@ -113,6 +117,22 @@ public:
 
     // Updates the components in list order, then the child objects in the Transform's order.
     void Update(float dt) override;
+    // Hints for a walk over many objects: start loading what Update reads of this object, and of
+    // its components (once the object itself has arrived). They change nothing.
+    void PrefetchForUpdate() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
+    }
+    void PrefetchComponentListForUpdate() const { __builtin_prefetch(components.data()); }
+    void PrefetchComponentsForUpdate() const
+    {
+        for (const Component* component : components)
+            if (component != quietTransform)
+                __builtin_prefetch(component);
+        if (keptChildren != nullptr)
+            __builtin_prefetch(keptChildren);
+    }
     // Draws the components in list order; children are not drawn through their parent.
     void Draw() override;
 
@@ -128,14 +148,28 @@ public:
     // -- Data -------------------------------------------------------------------------------------
 
     std::vector<Component*> components;
-    std::string name;
+
+private:
+    // While the components are being updated: the index of the next one to update. RemoveComponent
+    // keeps it in step with the list, so the loop neither skips nor repeats a component.
+    size_t nextToUpdate = 0;
+    Transform* firstTransform = nullptr;
+    // firstTransform when it is a plain Transform, whose Update does nothing: the component loop
+    // passes it by without loading it. Null otherwise.
+    const Component* quietTransform = nullptr;
+    // The children list of firstTransform; null when there is none.
+    const std::vector<GameObject*>* keptChildren = nullptr;
+    bool updatingComponents = false;
+
+public:
     glm::vec2 position{0.0f, 0.0f};
+    // Set when the object store takes the object; cleared by code that destroys it.
+    AliveFlag alive;
+    std::string name;
     // The archetype this object was made from; not owned, may be null.
     GameObject* archetype = nullptr;
     // Serial number given once by the object store; 0 until then.
     int32_t id = 0;
-    // Set when the object store takes the object; cleared by code that destroys it.
-    bool alive = false;
     // Update layer: 0 the player, 1 surfaces the player collides with, 2 everything else.
     int32_t layer = 2;
     ObjectState state;
@@ -147,15 +181,9 @@ private:
 
     Component* firstCollider = nullptr;
     PlayerCollidable* firstCollidable = nullptr;
-    Transform* firstTransform = nullptr;
     CameraViewable* firstCameraViewable = nullptr;
     uint64_t componentListVersion = 0;
     inline static uint64_t lastComponentListVersion = 0;
-
-    // While the components are being updated: the index of the next one to update. RemoveComponent
-    // keeps it in step with the list, so the loop neither skips nor repeats a component.
-    bool updatingComponents = false;
-    size_t nextToUpdate = 0;
 };
 
 } // namespace VLMEngine

@@ -55,6 +55,10 @@ std::vector<GameObject*> clearedDuringPass;
 std::vector<GameObject*> storeInOrder;
 uint64_t storeVersion = 0;
 uint64_t storeInOrderVersion = ~uint64_t{0};
+// Set once every object of storeInOrder was seen alive, with the count of deaths then; a new list
+// is looked through again.
+bool storeInOrderAllAlive = false;
+uint64_t deathsSeen = 0;
 
 // Whether storeInOrder lists exactly the store's objects, in its order.
 bool StoreInOrderIsCurrent()
@@ -72,6 +76,7 @@ const std::vector<GameObject*>& StoreInOrder()
         for (const auto& entry : GameObjectManager::sceneObjects)
             storeInOrder.push_back(entry.second);
         storeInOrderVersion = storeVersion;
+        storeInOrderAllAlive = false;
     }
     return storeInOrder;
 }
@@ -83,6 +88,15 @@ void RunUpdatePass(float dt, bool guiOnly)
     passRunning = true;
     for (passNext = 0; passNext < passObjects.size();)
     {
+        // Past the caches the walk waits on memory for every object: ask for the objects a few
+        // places ahead, then for the components of the ones nearer, while this one updates.
+        const size_t left = passObjects.size() - passNext;
+        if (left > 16)
+            passObjects[passNext + 16]->PrefetchForUpdate();
+        if (left > 8)
+            passObjects[passNext + 8]->PrefetchComponentListForUpdate();
+        if (left > 4)
+            passObjects[passNext + 4]->PrefetchComponentsForUpdate();
         GameObject* object = passObjects[passNext++];
         if (guiOnly)
         {
@@ -105,10 +119,17 @@ void RunUpdatePass(float dt, bool guiOnly)
 // them, and nothing they do to the store can disturb this pass.
 void RemoveDeadObjects()
 {
-    // Nobody died: nothing to look for in the store.
+    // Nobody died since the store's list was last found all alive: nothing to look for, without
+    // reading every object again.
+    if (StoreInOrderIsCurrent() && storeInOrderAllAlive && AliveFlag::deaths == deathsSeen)
+        return;
+    deathsSeen = AliveFlag::deaths;
     if (StoreInOrderIsCurrent() && std::all_of(storeInOrder.begin(), storeInOrder.end(),
                                                [](const GameObject* object) { return object->alive; }))
+    {
+        storeInOrderAllAlive = true;
         return;
+    }
     ++storeVersion;
     GameObjectManager::ObjectStore& store = GameObjectManager::sceneObjects;
     std::vector<GameObjectManager::ObjectStore::node_type> dead;

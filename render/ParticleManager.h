@@ -59,8 +59,10 @@ struct ParticleTypeSlot
     bool owned = false; // an EmitterType holds it
 };
 
-// Owns every live particle: moves and ages them, removes the dead, uploads them and draws them all in
-// one instanced draw, each with the texture and colours of its type.
+// Owns every live particle: moves and ages them, removes the dead, uploads them and draws them, each
+// with the texture and colours of its type. The types' textures are copied into array textures, one
+// per size, so that a draw fetches once per fragment; all particles go in one instanced draw while
+// their textures share a size, else in one per run of neighbours that share one, in their order.
 class ParticleManager : public ISystem
 {
 public:
@@ -71,7 +73,7 @@ public:
     void Init() override;
     // Integrate, then Upload.
     void Update(float dt) override;
-    // Every particle, over the sprites, in one draw.
+    // Every particle, over the sprites, in the order of the array.
     void Draw() override;
     // Forgets the particles, the types and the mesh (MeshManager deletes the mesh).
     void Shutdown() override;

@@ -266,10 +266,39 @@ TEST_F(StoreTest, FromOneUpdateToTheNextTheOrderAndTheDeadFollowTheStore)
     b->alive = false;
     EXPECT_EQ(updates(), (Names{"b", "a"}));
     EXPECT_EQ(removed.names, (Names{"c", "b", "a"}));
-    // An entry placed in the store by other code is updated too.
+    // An entry placed in the store by other code is updated too; never made alive, it then goes,
+    // though no object died.
     GameObject* d = MakeObject("d", &log);
     GameObjectManager::sceneObjects.emplace(1, d);
     EXPECT_EQ(updates(), (Names{"d"}));
+    EXPECT_EQ(removed.names, (Names{"c", "b", "a", "d"}));
+    // Killed and brought back between two passes: it stays.
+    GameObject* e = Stored("e", 2, &log);
+    EXPECT_EQ(updates(), (Names{"e"}));
+    e->alive = false;
+    e->alive = true;
+    EXPECT_EQ(updates(), (Names{"e"}));
+    EXPECT_EQ(updates(), (Names{"e"}));
+    EXPECT_EQ(removed.names, (Names{"c", "b", "a", "d"}));
+}
+
+// A component derived from Transform may update; a plain Transform has nothing to do in the pass.
+TEST_F(StoreTest, ATransformOfADerivedKindIsUpdatedInItsPlace)
+{
+    struct CountingTransform : Transform
+    {
+        void Update(float) override { ++updates; }
+        int updates = 0;
+    };
+    auto* object = new GameObject(ObjectState::Active);
+    auto* transform = new CountingTransform();
+    object->AddComponent(transform);
+    object->AddComponent(new Probe());
+    GameObjectManager::AddObject(object);
+    manager.Update(0.25f);
+    manager.Update(0.25f);
+    EXPECT_EQ(transform->updates, 2);
+    EXPECT_EQ(ProbeOf(object)->updates, 2);
 }
 
 TEST_F(StoreTest, WhilePausedOnlyGuiObjectsUpdateWithTheRealFrameTime)

@@ -1,6 +1,7 @@
 // Particles: how much an armed emission emits, the table of types the emitters share, the particle
 // arrays and their upload, and what the one instanced draw shows.
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -13,10 +14,12 @@
 #include "data/NeoMember.h"
 #include "engine/Events.h"
 #include "objects/ComponentTypeName.h"
+#include "render/CoordinateSpaces.h"
 #include "render/InstancedMesh.h"
 #include "render/ParticleEmitter.h"
 #include "render/ParticleManager.h"
 #include "render/PerpetualEmitter.h"
+#include "render/ShaderProgram.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/TestDocument.h"
 
@@ -34,6 +37,128 @@ void ShowTextureAsIs(ParticleEmitter& emitter, float endAlpha = 1.0f)
     emitter.SetStartAlpha(1.0f);
     emitter.SetEndAlpha(endAlpha);
     emitter.SetLifetimeRange({5.0f, 5.0f});
+}
+
+// The particle program as it was when one instanced draw held every particle and each fragment chose
+// among the types' samplers: what the draw's pixels are held to.
+constexpr const char* oneDrawVertex = R"(#version 450 core
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 textureCoordinate;
+layout(location = 2) in vec2 instancePosition;
+layout(location = 3) in vec2 instanceScale;
+layout(location = 4) in float instanceAngle;
+layout(location = 5) in float instanceType;
+layout(location = 6) in float instanceLife;
+struct EmitterLook
+{
+    mat2x4 colors_;
+    vec3 alphas_and_time_;
+};
+uniform EmitterLook emitters_[16];
+uniform mat4 projection;
+out vec2 uv;
+out vec4 blendColor;
+out float alphaValue;
+flat out int type;
+void main()
+{
+    type = clamp(int(instanceType + 0.5), 0, 15);
+    EmitterLook look = emitters_[type];
+    float progress = clamp(1.0 - instanceLife / max(look.alphas_and_time_.z, 1e-6), 0.0, 1.0);
+    blendColor = mix(look.colors_[0], look.colors_[1], progress);
+    alphaValue = mix(look.alphas_and_time_.x, look.alphas_and_time_.y, progress);
+    float c = cos(instanceAngle);
+    float s = sin(instanceAngle);
+    vec2 corner = position * instanceScale;
+    vec2 world = vec2(c * corner.x - s * corner.y, s * corner.x + c * corner.y) + instancePosition;
+    uv = textureCoordinate;
+    gl_Position = projection * vec4(world, 0.0, 1.0);
+}
+)";
+constexpr const char* oneDrawFragment = R"(#version 450 core
+in vec2 uv;
+in vec4 blendColor;
+in float alphaValue;
+flat in int type;
+uniform sampler2D textures_[16];
+out vec4 fragColor;
+vec4 SampleType(int t, vec2 coordinate)
+{
+    vec2 dx = dFdx(coordinate);
+    vec2 dy = dFdy(coordinate);
+    switch (t)
+    {
+    case 0: return textureGrad(textures_[0], coordinate, dx, dy);
+    case 1: return textureGrad(textures_[1], coordinate, dx, dy);
+    case 2: return textureGrad(textures_[2], coordinate, dx, dy);
+    case 3: return textureGrad(textures_[3], coordinate, dx, dy);
+    case 4: return textureGrad(textures_[4], coordinate, dx, dy);
+    case 5: return textureGrad(textures_[5], coordinate, dx, dy);
+    case 6: return textureGrad(textures_[6], coordinate, dx, dy);
+    case 7: return textureGrad(textures_[7], coordinate, dx, dy);
+    case 8: return textureGrad(textures_[8], coordinate, dx, dy);
+    case 9: return textureGrad(textures_[9], coordinate, dx, dy);
+    case 10: return textureGrad(textures_[10], coordinate, dx, dy);
+    case 11: return textureGrad(textures_[11], coordinate, dx, dy);
+    case 12: return textureGrad(textures_[12], coordinate, dx, dy);
+    case 13: return textureGrad(textures_[13], coordinate, dx, dy);
+    case 14: return textureGrad(textures_[14], coordinate, dx, dy);
+    default: return textureGrad(textures_[15], coordinate, dx, dy);
+    }
+}
+void main()
+{
+    vec4 texel = SampleType(type, uv);
+    float a = texel.a * alphaValue;
+    if (a <= 0.0)
+        discard;
+    fragColor = vec4(mix(texel.rgb, blendColor.rgb, blendColor.a), a);
+}
+)";
+
+// Draws the uploaded particles in the order of the array, in one instanced draw of the one-draw
+// program, with the types' textures on their own units, in the depth state of the particle draw.
+void DrawInOneDraw(ShaderProgram& program)
+{
+    glEnable(GL_DEPTH_TEST);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDepthFunc(GL_LEQUAL);
+    program.Use();
+    glUniformMatrix4fv(program.FindUniform("projection"), 1, GL_FALSE, &WorldToNdcMatrix[0][0]);
+    for (size_t i = 0; i < ParticleManager::slots.size(); ++i)
+    {
+        const ParticleTypeSlot& slot = ParticleManager::slots[i];
+        if (slot.sheet == nullptr)
+            continue;
+        const std::string name = "emitters_[" + std::to_string(i) + "]";
+        const ParticleAppearance& look = slot.appearance;
+        const glm::mat2x4 colors(look.startColor, look.endColor);
+        glUniformMatrix2x4fv(program.FindUniform(name + ".colors_"), 1, GL_FALSE, &colors[0][0]);
+        glUniform3f(program.FindUniform(name + ".alphas_and_time_"), look.startAlpha, look.endAlpha,
+                    look.longestLifetime);
+        BindTexture(slot.sheet->textureKey, program.FindUniform("textures_[" + std::to_string(i) + "]"),
+                    ParticleManager::firstTextureUnit + static_cast<GLuint>(i));
+    }
+    const Mesh& mesh = *MeshManager::meshes[static_cast<size_t>(ParticleManager::meshIndex)];
+    glBindVertexArray(mesh.vao);
+    glDrawElementsInstanced(mesh.drawMode, mesh.IndexCount(), GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(ParticleManager::instances.size()));
+    glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(0);
+}
+
+std::string Text(Rgba colour)
+{
+    return "(" + std::to_string(colour.r) + ", " + std::to_string(colour.g) + ", " +
+           std::to_string(colour.b) + ", " + std::to_string(colour.a) + ")";
+}
+
+std::vector<Rgba> ReadTarget(int width, int height)
+{
+    std::vector<Rgba> pixels(static_cast<size_t>(width * height));
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
 }
 
 DropDown Choice(const std::string& alias)
@@ -385,6 +510,117 @@ TEST_F(ParticleTest, EachParticleShowsTheLookItWasBornWith)
     EXPECT_TRUE(ColourNear(WorldPixel({12.0f, 0.0f}), blue));
     EXPECT_TRUE(ColourNear(WorldPixel({24.0f, 8.0f}), yellow));
     EXPECT_TRUE(ColourNear(WorldPixel({4.0f, -10.0f}), black));
+}
+
+// Many overlapping, turned, half-clear particles of looks that interleave in the array, on textures
+// of three sizes, show pixel for pixel what one draw in the array's order shows; also after a look
+// that starts emitting later changes the types' textures.
+TEST_F(ParticleTest, InterleavedLooksShowWhatOneDrawInTheirOrderShows)
+{
+    WriteImage("speckle.png", 4, 4,
+               {red,
+                green,
+                blue,
+                white,
+                {255, 255, 0, 128},
+                black,
+                {0, 255, 255, 64},
+                red,
+                green,
+                {255, 0, 255, 200},
+                white,
+                blue,
+                {10, 20, 30, 0},
+                red,
+                green,
+                white});
+    WriteImage("stripes.png", 2, 4,
+               {white, black, {255, 0, 0, 100}, green, blue, {0, 0, 0, 0}, white, {0, 255, 0, 180}});
+    for (const char* alias : {"speckle", "stripes"})
+    {
+        TextureManager::aliases[alias] = std::string(alias) + ".png";
+        SpriteSourceManager::GetOrCreate(alias, 1, 1);
+    }
+    TextureManager::RebuildAliasList();
+
+    ShaderProgram reference;
+    testing::internal::CaptureStdout(); // the program's attribute listing
+    ASSERT_TRUE(reference.CompileShaderFromString(GL_VERTEX_SHADER, oneDrawVertex));
+    ASSERT_TRUE(reference.CompileShaderFromString(GL_FRAGMENT_SHADER, oneDrawFragment));
+    ASSERT_TRUE(reference.Build({})) << reference.log;
+    testing::internal::GetCapturedStdout();
+
+    // Each look: its sheet, its blend colour and its alphas over a five-second life.
+    struct Look
+    {
+        const char* alias;
+        glm::vec4 color;
+        float startAlpha;
+        float endAlpha;
+    };
+    const Look looks[] = {{"speckle", glm::vec4(0.0f), 1.0f, 0.4f},
+                          {"stripes", glm::vec4(0.0f), 0.9f, 0.6f},
+                          {"red", glm::vec4(0.0f), 0.7f, 0.7f},
+                          {"speckle", {0.0f, 0.0f, 1.0f, 0.5f}, 0.8f, 0.2f},
+                          {"white", {1.0f, 0.5f, 0.0f, 0.3f}, 0.5f, 1.0f},
+                          {"stripes", {0.2f, 1.0f, 0.2f, 0.7f}, 1.0f, 1.0f}};
+    std::vector<int> typeOf;
+    uint32_t seed = 7;
+    const auto next = [&seed]
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    // The particles of the first `lookCount` looks, in turn, spread over the target.
+    const auto fill = [&](size_t lookCount)
+    {
+        while (typeOf.size() < lookCount)
+        {
+            const Look& look = looks[typeOf.size()];
+            ParticleEmitter* emitter = MakeEmitter(look.alias);
+            ShowTextureAsIs(*emitter);
+            emitter->SetStartColor(look.color);
+            emitter->SetEndColor(look.color);
+            emitter->SetStartAlpha(look.startAlpha);
+            emitter->SetEndAlpha(look.endAlpha);
+            typeOf.push_back(ParticleManager::TypeIndexFor(*emitter));
+        }
+        ParticleManager::instances.clear();
+        for (int i = 0; i < 90; ++i)
+        {
+            const float size = 5.0f + 12.0f * next();
+            ParticleManager::instances.push_back(
+                {{next() * 70.0f - 35.0f, next() * 36.0f - 18.0f},
+                 {size, size * (0.5f + next())},
+                 next() * 6.28f,
+                 0.5f + 4.5f * next(),
+                 static_cast<float>(typeOf[static_cast<size_t>(i * 7 + i / 3) % lookCount])});
+        }
+        ParticleManager::motions.assign(ParticleManager::instances.size(), ParticleMotion{});
+    };
+
+    for (size_t lookCount : {size_t{5}, size_t{6}})
+    {
+        SCOPED_TRACE(lookCount);
+        fill(lookCount);
+        DrawParticles();
+        const std::vector<Rgba> drawn = ReadTarget(width, height);
+        DrawFrame();
+        DrawInOneDraw(reference);
+        const std::vector<Rgba> expected = ReadTarget(width, height);
+        int differing = 0;
+        for (size_t i = 0; i < drawn.size(); ++i)
+            if (drawn[i] != expected[i])
+            {
+                if (differing++ == 0)
+                    ADD_FAILURE() << "pixel (" << i % width << ", " << i / width << ") is " << Text(drawn[i])
+                                  << " instead of " << Text(expected[i]);
+            }
+        EXPECT_EQ(differing, 0);
+        // The target shows particles of every look, not an empty frame alike in both.
+        EXPECT_GT(std::count_if(drawn.begin(), drawn.end(), [](Rgba p) { return p != black; }),
+                  width * height / 2);
+    }
 }
 
 TEST_F(ParticleTest, AParticleFadesFromItsStartAlphaToItsEndAlphaOverTheLongestLifetime)

@@ -164,11 +164,14 @@ TEST_F(ProgramUniformsTest, InkIsOpaqueBelowItsSurfaceAndClearWellAbove)
     }
 }
 
+// Each type's texture reaches the fragments through its layer of the array bound to "layers_"; the
+// type's own sampler tells its texture's size, and a particle whose texture is not of the array's
+// size is left out of the draw rather than shown with a layer of another picture.
 TEST_F(ProgramUniformsTest, ParticlesTakeTheirTypesTextureAndLook)
 {
     ShaderProgram* particles = Program(ShaderId::InstancedParticles);
     particles->Use();
-    std::vector<GLint> textures, colors, alphas;
+    std::vector<GLint> textures, colors, alphas, layers;
     for (int i = 0; i < 16; ++i)
     {
         const std::string index = std::to_string(i);
@@ -177,37 +180,56 @@ TEST_F(ProgramUniformsTest, ParticlesTakeTheirTypesTextureAndLook)
             glGetUniformLocation(particles->handle, ("emitters_[" + index + "].colors_").c_str()));
         alphas.push_back(
             glGetUniformLocation(particles->handle, ("emitters_[" + index + "].alphas_and_time_").c_str()));
+        layers.push_back(
+            glGetUniformLocation(particles->handle, ("emitters_[" + index + "].layer_").c_str()));
         EXPECT_GE(textures.back(), 0) << i;
         EXPECT_GE(colors.back(), 0) << i;
         EXPECT_GE(alphas.back(), 0) << i;
+        EXPECT_GE(layers.back(), 0) << i;
     }
+    const GLint layersSampler = glGetUniformLocation(particles->handle, "layers_");
+    EXPECT_GE(layersSampler, 0);
 
-    // Type 0 shows red, type 1 green untinted, type 2 is tinted fully blue.
+    // Type 0 shows red, type 1 green untinted, type 2 is tinted fully blue; type 3's texture is two
+    // pixels wide, so the array of one-pixel layers does not hold it.
     const std::string redKey = TextureManager::LoadTexture(WriteImage("r.png", 1, 1, {red}));
     const std::string greenKey = TextureManager::LoadTexture(WriteImage("g.png", 1, 1, {green}));
-    const std::string keys[3] = {redKey, greenKey, greenKey};
-    const glm::vec4 tints[3] = {glm::vec4(0.0f), glm::vec4(0.0f), glm::vec4(0.0f, 0.0f, 1.0f, 1.0f)};
+    const std::string wideKey = TextureManager::LoadTexture(WriteImage("w.png", 2, 1, {white, white}));
+    const std::string keys[4] = {redKey, greenKey, greenKey, wideKey};
+    const float layerOf[4] = {0.0f, 1.0f, 1.0f, 0.0f};
+    const glm::vec4 tints[4] = {glm::vec4(0.0f), glm::vec4(0.0f), glm::vec4(0.0f, 0.0f, 1.0f, 1.0f),
+                                glm::vec4(0.0f)};
     for (int i = 0; i < 16; ++i)
     {
-        const int look = i < 3 ? i : 0;
+        const int look = i < 4 ? i : 0;
         const glm::mat2x4 colorsOf(tints[look], tints[look]);
         glUniformMatrix2x4fv(colors[i], 1, GL_FALSE, glm::value_ptr(colorsOf));
         glUniform3f(alphas[i], 1.0f, 1.0f, 2.0f);
+        glUniform1f(layers[i], layerOf[look]);
         glBindTextureUnit(20 + i, TextureManager::textures.at(keys[look])->handle);
         glUniform1i(textures[i], 20 + i);
     }
+    GLuint array = 0;
+    glCreateTextures(GL_TEXTURE_2D_ARRAY, 1, &array);
+    glTextureStorage3D(array, 1, GL_RGBA8, 1, 1, 2);
+    for (int layer = 0; layer < 2; ++layer)
+        glCopyImageSubData(TextureManager::textures.at(keys[layer])->handle, GL_TEXTURE_2D, 0, 0, 0, 0, array,
+                           GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, 1, 1, 1);
+    glBindTextureUnit(36, array);
+    glUniform1i(layersSampler, 36);
     testing::internal::CaptureStdout();
     particles->SetUniformMat4("projection", glm::mat4(1.0f));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
-    // Three particles side by side, laid out as the particle records are: position, scale, angle,
+    // Four particles side by side, laid out as the particle records are: position, scale, angle,
     // remaining life, type.
     InstancedMesh mesh({{0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}, {-0.5f, -0.5f}},
                        {{1, 1}, {1, 0}, {0, 0}, {0, 1}}, {1, 0, 2, 3}, GL_TRIANGLE_STRIP,
-                       3 * InstancedMesh::instanceStride);
-    const float records[3][7] = {{-0.6f, 0.0f, 0.5f, 0.5f, 0.0f, 1.0f, 0.0f},
+                       4 * InstancedMesh::instanceStride);
+    const float records[4][7] = {{-0.6f, 0.0f, 0.5f, 0.5f, 0.0f, 1.0f, 0.0f},
                                  {0.0f, 0.0f, 0.5f, 0.5f, 0.7f, 1.0f, 1.0f},
-                                 {0.6f, 0.0f, 0.5f, 0.5f, 0.0f, 1.0f, 2.0f}};
+                                 {0.6f, 0.0f, 0.5f, 0.5f, 0.0f, 1.0f, 2.0f},
+                                 {-0.9f, 0.0f, 0.2f, 0.5f, 0.0f, 1.0f, 3.0f}};
     glNamedBufferSubData(mesh.instanceBuffer.name, 0, sizeof(records), records);
     glBindVertexArray(mesh.vao);
     mesh.SetInstanceAttributeVec2(2, 0);
@@ -217,12 +239,14 @@ TEST_F(ProgramUniformsTest, ParticlesTakeTheirTypesTextureAndLook)
     mesh.SetInstanceAttributeFloat(5, 24);
 
     UseTarget(50, 10);
-    glDrawElementsInstanced(mesh.drawMode, mesh.IndexCount(), GL_UNSIGNED_SHORT, nullptr, 3);
+    glDrawElementsInstanced(mesh.drawMode, mesh.IndexCount(), GL_UNSIGNED_SHORT, nullptr, 4);
     glUseProgram(0);
+    glDeleteTextures(1, &array);
     EXPECT_TRUE(ColourNear(Pixel(10, 5), red));
     EXPECT_TRUE(ColourNear(Pixel(25, 5), green));
     EXPECT_TRUE(ColourNear(Pixel(40, 5), blue));
     EXPECT_TRUE(ColourNear(Pixel(0, 5), black));
+    EXPECT_TRUE(ColourNear(Pixel(2, 5), black)) << "the wide texture is not in the array";
 }
 
 } // namespace
