@@ -4,6 +4,7 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -105,11 +106,29 @@ void Serialization::Init() {}
 
 void Serialization::Update(float)
 {
-    // Taken out first: what a save queues while the queue is written waits for the next Update.
+    WriteQueue();
+}
+
+bool Serialization::WriteQueue(std::vector<std::string>* failures)
+{
+    // Taken out first: what a save queues while the queue is written waits for the next call.
     std::vector<PendingSave> pending;
     pending.swap(saveQueue);
+    bool allWritten = true;
+    std::vector<std::string> failedPaths;
     for (const PendingSave& save : pending)
-        WriteDocument(save.name, save.path, save.userFolder);
+    {
+        std::string why;
+        if (WriteDocument(save.name, save.path, save.userFolder, failures ? &why : nullptr))
+            continue;
+        allWritten = false;
+        if (failures && std::find(failedPaths.begin(), failedPaths.end(), save.path) == failedPaths.end())
+        {
+            failedPaths.push_back(save.path);
+            failures->push_back(why);
+        }
+    }
+    return allWritten;
 }
 
 void Serialization::Shutdown()
@@ -223,26 +242,27 @@ void Serialization::QueueSave(const std::string& path, int userFolder)
     saveQueue.push_back(PendingSave{path, path, userFolder});
 }
 
-bool Serialization::WriteDocument(const std::string& name, const std::string& path, int userFolder)
+bool Serialization::WriteDocument(const std::string& name, const std::string& path, int userFolder,
+                                  std::string* error)
 {
     const rapidjson::Document* document = Cached(name);
     if (!document)
     {
-        Report("cannot save '" + path + "': no document '" + name + "' is loaded", nullptr);
+        Report("cannot save '" + path + "': no document '" + name + "' is loaded", error);
         return false;
     }
     if (JsonValueTooDeep(*document))
     {
-        Report("cannot save '" + path + "': " + JsonTooDeepText(), nullptr);
+        Report("cannot save '" + path + "': " + JsonTooDeepText(), error);
         return false;
     }
     std::string text;
     if (!PrintDocument(*document, text))
     {
-        Report("cannot save '" + path + "': it holds a number JSON cannot hold (NaN or infinity)", nullptr);
+        Report("cannot save '" + path + "': it holds a number JSON cannot hold (NaN or infinity)", error);
         return false;
     }
-    return WriteJsonText(FileLocation{path, userFolder}, text);
+    return WriteJsonText(FileLocation{path, userFolder}, text, error);
 }
 
 bool Serialization::PrintDocument(const rapidjson::Value& root, std::string& text)
@@ -258,7 +278,7 @@ bool Serialization::PrintDocument(const rapidjson::Value& root, std::string& tex
     return true;
 }
 
-bool Serialization::WriteJsonText(const FileLocation& location, const std::string& text)
+bool Serialization::WriteJsonText(const FileLocation& location, const std::string& text, std::string* error)
 {
     std::filesystem::path file;
     if (location.userFolder == 0)
@@ -266,13 +286,18 @@ bool Serialization::WriteJsonText(const FileLocation& location, const std::strin
     else if (std::optional<std::filesystem::path> userFile = GetUserFilePath(location.path))
         file = *userFile;
     else
-        return false; // said once already: without a per-user folder nothing is saved there
+    {
+        // Said once already on standard error: without a per-user folder nothing is saved there.
+        if (error)
+            *error = "cannot save '" + location.path + "': there is no per-user folder";
+        return false;
+    }
 
     std::string why;
     if (!WriteFileAtomically(file.string(), text, &why))
     {
         Trace::Message("Failure reading file! Error:\n  %s", why.c_str());
-        Report(why, nullptr);
+        Report(why, error);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include <rapidjson/fwd.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/ISystem.h"
 
@@ -65,13 +66,19 @@ public:
     // Writes the cached document `name` to its file, pretty-printed with four spaces, whole or not at
     // all. False, with the old file left as it was and the cause reported, when there is no such
     // document, it holds a number JSON cannot hold (NaN, infinity) or the file cannot be written.
-    static bool WriteDocument(const std::string& name, const std::string& path, int userFolder);
+    static bool WriteDocument(const std::string& name, const std::string& path, int userFolder,
+                              std::string* error = nullptr);
+    // Writes every queued save now, in queue order, and empties the queue (what Update does). False when
+    // any failed; each failure's message, naming the file and the cause, is appended to `failures` (when
+    // not null) once per file, or else printed on standard error.
+    static bool WriteQueue(std::vector<std::string>* failures = nullptr);
 
     // The text a document is saved as; false when it holds NaN or infinity, or nests arrays and objects
     // deeper than any reader accepts.
     static bool PrintDocument(const rapidjson::Value& root, std::string& text);
     // Writes finished JSON text to a file (the last step of every save); false with the cause reported.
-    static bool WriteJsonText(const FileLocation& location, const std::string& text);
+    static bool WriteJsonText(const FileLocation& location, const std::string& text,
+                              std::string* error = nullptr);
 };
 
 } // namespace VLMEngine

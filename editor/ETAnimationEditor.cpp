@@ -12,6 +12,7 @@
 #include "data/ModifiableMemberInternal.h"
 #include "data/Serialization.h"
 #include "editor/EditorPopupFlags.h"
+#include "editor/EditorSaveReport.h"
 #include "editor/EditorWidgets.h"
 #include "engine/EngineState.h"
 #include "engine/Events.h"
@@ -209,8 +210,7 @@ void ETAnimationEditor::Save()
     }
     catch (const std::exception& failure)
     {
-        std::fprintf(stderr, "Ossivane: the animations were not saved to '%s': %s\n", path.c_str(),
-                     failure.what());
+        EditorSaveReport::Fail("the animations were not saved to '" + path + "': " + failure.what());
     }
 }
 

@@ -17,6 +17,7 @@
 #include "data/Serialization.h"
 #include "editor/EWEditor.h"
 #include "editor/EditorPopupFlags.h"
+#include "editor/EditorSaveReport.h"
 #include "editor/EditorWidgets.h"
 #include "engine/EngineState.h"
 #include "engine/Events.h"
@@ -329,8 +330,7 @@ void ETArchetypes::Save()
     }
     catch (const std::exception& failure)
     {
-        std::fprintf(stderr, "Ossivane: the archetypes were not saved to '%s': %s\n", archetypeFile.c_str(),
-                     failure.what());
+        EditorSaveReport::Fail("the archetypes were not saved to '" + archetypeFile + "': " + failure.what());
     }
 }
 

@@ -16,6 +16,7 @@
 #include "editor/ETChildObjects.h"
 #include "editor/EWEditor.h"
 #include "editor/EditorPopupFlags.h"
+#include "editor/EditorSaveReport.h"
 #include "editor/EditorWidgets.h"
 #include "editor/StyleColorsGreen.h"
 #include "engine/EngineState.h"
@@ -440,7 +441,8 @@ void ETInspector::Save()
     catch (const std::runtime_error& error)
     {
         // A scene file that lost its scene object must not end the game and the designer's session.
-        std::fprintf(stderr, "Ossivane: the scene \"%s\" was not saved: %s\n", scene.c_str(), error.what());
+        EditorSaveReport::Fail("the scene \"" + scene + "\" was not saved to '" + path +
+                               "': " + error.what());
         return;
     }
     Serialization::QueueSave(path, 0);

@@ -4,7 +4,9 @@
 
 #include <imgui.h>
 
+#include "data/Serialization.h"
 #include "editor/Editor.h"
+#include "editor/EditorSaveReport.h"
 #include "editor/EditorWidgets.h"
 #include "engine/EngineState.h"
 #include "engine/Events.h"
@@ -82,6 +84,8 @@ void EWMainMenuBar::Draw()
         DrawAddScenePopup();
     if (sceneSettings.open)
         sceneSettings.Draw();
+    // Last, so that it lies over every other editor window.
+    EditorSaveReport::Draw();
 
     ImGui::EndMainMenuBar();
 }
@@ -123,10 +127,15 @@ void EWMainMenuBar::DrawUnsavedChangesModal()
         if (ImGui::Button("Save"))
         {
             unsavedModalOpen = false;
-            EngineState::editorUnsavedChanges = false;
-            // The tabs save now, before the scene manager's next update switches scenes.
-            SceneManager::SetScene(std::exchange(pendingScene, std::string()));
-            Save();
+            // The scene is left only when everything was written: after a failed save the edits are
+            // still only in the editor, the failure is on screen and the mark stays, so a later scene
+            // change asks again.
+            const std::string scene = std::exchange(pendingScene, std::string());
+            if (SaveAll())
+            {
+                EngineState::editorUnsavedChanges = false;
+                SceneManager::SetScene(scene);
+            }
         }
         ImGui::SameLine();
         if (ImGui::Button("Discard"))
@@ -199,15 +208,29 @@ bool EWMainMenuBar::IsValidNewSceneName(const std::string& name)
 
 void EWMainMenuBar::Save()
 {
+    SaveAll();
+}
+
+bool EWMainMenuBar::SaveAll()
+{
+    EditorSaveReport::lastSaveFailed = false;
     // The scene settings listen for this, as they do when the "Editor" window's File menu saves.
     void* none = nullptr;
     Events::TriggerEvent("Editor saving", none);
+    // The "Editor" window ends its save itself: a failure keeps the unsaved mark and opens the window.
     for (EditorWindow* window : Editor::windows)
         if (window->title == "Editor")
         {
             window->Save();
-            return;
+            break;
         }
+    // Whatever is still queued (everything, without an "Editor" window) is written now as well.
+    std::vector<std::string> failures;
+    Serialization::WriteQueue(&failures);
+    for (const std::string& failure : failures)
+        EditorSaveReport::Fail(failure);
+    EditorSaveReport::Finish();
+    return !EditorSaveReport::lastSaveFailed;
 }
 
 void EWMainMenuBar::OnModifiableMemberEdited(const EventData&)

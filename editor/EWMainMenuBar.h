@@ -21,6 +21,9 @@ public:
     // Saves everything the editor edits: the scene settings (through "Editor saving") and the "Editor"
     // window's tabs.
     void Save() override;
+    // As Save: true when every file was written; false when a writer failed (the failure window is then
+    // open and the unsaved mark set).
+    static bool SaveAll();
 
     // "ModifiableMember Edited": the editor holds unsaved changes.
     void OnModifiableMemberEdited(const EventData& eventData);

@@ -10,6 +10,7 @@
 #include "data/JsonObject.h"
 #include "data/MemberList.h"
 #include "data/Serialization.h"
+#include "editor/EditorSaveReport.h"
 #include "editor/EditorWidgets.h"
 #include "engine/EngineState.h"
 #include "engine/Events.h"
@@ -104,6 +105,7 @@ void EWSceneSettings::Save()
         JsonObject document(path, 0);
         if (document.value == nullptr || !document.Has(scene))
         {
+            // Nothing to write into; the scene writer reports the same file's fault to the designer.
             std::fprintf(
                 stderr,
                 "Ossivane: the settings of scene \"%s\" were not saved: '%s' holds no object \"%s\"\n",
@@ -116,8 +118,7 @@ void EWSceneSettings::Save()
     }
     catch (const std::exception& failure)
     {
-        std::fprintf(stderr, "Ossivane: the settings of scene \"%s\" were not saved: %s\n", scene.c_str(),
-                     failure.what());
+        EditorSaveReport::Fail("the settings of scene \"" + scene + "\" were not saved: " + failure.what());
     }
 }
 
