@@ -15,6 +15,7 @@
 #include "data/MemberList.h"
 #include "data/ModifiableMemberInternal.h"
 #include "data/Serialization.h"
+#include "editor/AuthoredScene.h"
 #include "editor/EWEditor.h"
 #include "editor/EditorPopupFlags.h"
 #include "editor/EditorSaveReport.h"
@@ -23,6 +24,7 @@
 #include "engine/Events.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
+#include "objects/SceneManager.h"
 #include "objects/Transform.h"
 
 namespace VLMEngine
@@ -56,6 +58,52 @@ bool HoldsNonFinite(const rapidjson::Value& value)
             if (HoldsNonFinite(member.value))
                 return true;
     return false;
+}
+
+// Takes `type` out of every object entry of `objects` (an object of "ObjectN" or "ChildN" entries) made
+// from `archetype`, and out of their children: its override under "Components" and its name in
+// "DeletedComponents". Whether anything changed.
+bool ForgetComponentOf(rapidjson::Value& objects, const std::string& archetype, const std::string& type)
+{
+    if (!objects.IsObject())
+        return false;
+    bool changed = false;
+    for (auto& entry : objects.GetObject())
+    {
+        rapidjson::Value& object = entry.value;
+        if (!object.IsObject())
+            continue;
+        const auto children = object.FindMember("Children");
+        if (children != object.MemberEnd())
+            changed |= ForgetComponentOf(children->value, archetype, type);
+        const auto made = object.FindMember("Archetype");
+        if (made == object.MemberEnd() || !made->value.IsString() || archetype != made->value.GetString())
+            continue;
+        const auto components = object.FindMember("Components");
+        if (components != object.MemberEnd() && components->value.IsObject() &&
+            components->value.EraseMember(type.c_str()))
+        {
+            changed = true;
+            if (components->value.ObjectEmpty())
+                object.EraseMember("Components");
+        }
+        const auto deleted = object.FindMember("DeletedComponents");
+        if (deleted != object.MemberEnd() && deleted->value.IsArray())
+        {
+            rapidjson::Value& names = deleted->value;
+            for (auto name = names.Begin(); name != names.End();)
+                if (name->IsString() && type == name->GetString())
+                {
+                    name = names.Erase(name);
+                    changed = true;
+                }
+                else
+                    ++name;
+            if (names.Empty())
+                object.EraseMember("DeletedComponents");
+        }
+    }
+    return changed;
 }
 
 // The member of that name in the component's list; null when it has none.
@@ -237,9 +285,14 @@ void ETArchetypes::RemoveComponent(GameObject* archetype, Component* component)
     if (following.source == component)
         EndCarryOver();
     for (GameObject* object : MadeFrom(archetype))
+    {
         if (Component* own = object->GetComponentByName(typeName))
             object->RemoveComponent(own);
+        // Also for an object that had dropped the type: its "DeletedComponents" entry means nothing now.
+        AuthoredScene::NoteEdit(object, AuthoredScene::Part::Component, typeName);
+    }
     archetype->RemoveComponent(component);
+    removedComponents.emplace_back(archetype->name, typeName);
     EngineState::editorUnsavedChanges = true;
 }
 
@@ -320,6 +373,37 @@ void ETArchetypes::WriteArchetypes(JsonObject& root)
     }
 }
 
+void ETArchetypes::ForgetRemovedComponentsInOtherScenes()
+{
+    if (removedComponents.empty())
+        return;
+    for (const std::string& scene : SceneManager::sceneList)
+    {
+        if (scene == SceneManager::currentScene || !SceneManager::IsValidScene(scene))
+            continue;
+        const std::string path = SceneManager::ScenePath(scene);
+        std::string why;
+        rapidjson::Document* document = Serialization::FindDocument(path, 0, &why);
+        if (document == nullptr)
+        {
+            EditorSaveReport::Fail("the removed archetype components were not taken out of the scene \"" +
+                                   scene + "\": " + why);
+            continue;
+        }
+        const auto sceneMember = document->FindMember(scene.c_str());
+        if (sceneMember == document->MemberEnd() || !sceneMember->value.IsObject())
+            continue;
+        const auto objects = sceneMember->value.FindMember("GameObjects");
+        if (objects == sceneMember->value.MemberEnd())
+            continue;
+        bool changed = false;
+        for (const auto& [archetype, type] : removedComponents)
+            changed |= ForgetComponentOf(objects->value, archetype, type);
+        if (changed)
+            Serialization::QueueSave(path, 0);
+    }
+}
+
 void ETArchetypes::Save()
 {
     try
@@ -327,6 +411,8 @@ void ETArchetypes::Save()
         JsonObject root(archetypeFile, 0);
         WriteArchetypes(root);
         Serialization::QueueSave(archetypeFile, 0);
+        ForgetRemovedComponentsInOtherScenes();
+        removedComponents.clear();
     }
     catch (const std::exception& failure)
     {

@@ -40,8 +40,14 @@ public:
     // made from it that lacks the type. Unknown types do nothing.
     static void AddComponent(GameObject* archetype, const std::string& typeName);
     // Removes the component from the archetype and its type from every scene object made from it, whose
-    // update layers are worked out again.
+    // update layers are worked out again. The scene writer is told, so the objects' overrides of the type
+    // and their "DeletedComponents" entries for it are not written back; the next Save also takes them out
+    // of the other scenes' files.
     static void RemoveComponent(GameObject* archetype, Component* component);
+    // Takes the overrides of removed archetype components out of the listed scenes' documents other than
+    // the current one (which the scene writer writes) and queues those that changed. Failures go to the
+    // save report.
+    static void ForgetRemovedComponentsInOtherScenes();
     // A new archetype with a Transform at (0, 0), registered and selected; false (nothing made) when the
     // name is empty or taken by an archetype.
     static bool CreateArchetype(const std::string& name);
@@ -55,6 +61,8 @@ public:
     inline static GameObject* selection = nullptr;
     inline static std::string newArchetypeName = "NewObject";
     inline static bool nameTakenShown = false;
+    // Archetype name and component type of every component removed from an archetype since the last save.
+    inline static std::vector<std::pair<std::string, std::string>> removedComponents;
 
 private:
     void DrawList();

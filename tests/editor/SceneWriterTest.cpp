@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorTestSupport.h"
+#include "editor/ETArchetypes.h"
 #include "editor/ETInspector.h"
 #include "render/CameraViewable.h"
 
@@ -362,4 +363,43 @@ TEST_F(SceneWriterTest, EachKindOfEditIsSavedAndNothingPlayChangedBesideIt)
         EXPECT_TRUE(SameJson(*SavedObjects(scene).GetObject("Object1").value, c.expected));
         GameObjectManager::ClearObjects(ObjectState::Active);
     }
+}
+
+TEST_F(SceneWriterTest, AComponentRemovedFromAnArchetypeLeavesItsObjectsInEveryScene)
+{
+    // Lamp A overrides the component, Lamp B had dropped it, the post is made from another archetype.
+    const char* const objects = R"({
+        "Object1": {"Archetype": "Lamp", "Name": "Lamp A", "Components": {"Dial": {"Value": 8}}},
+        "Object2": {"Archetype": "Lamp", "Name": "Lamp B", "DeletedComponents": ["Dial"]},
+        "Object3": {"Archetype": "Post", "Components": {"Dial": {"Value": 4}}}})";
+    const char* const expected = R"({
+        "Object1": {"Archetype": "Lamp", "Name": "Lamp A"},
+        "Object2": {"Archetype": "Lamp", "Name": "Lamp B"},
+        "Object3": {"Archetype": "Post", "Components": {"Dial": {"Value": 4}}}})";
+    ETInspector inspector;
+    LoadScene("Here", objects);
+    // A scene that is not loaded holds the same objects, one of them a child.
+    const std::string other =
+        std::string(R"({"Other": {"GameObjects": {
+        "Object1": {"Name": "Shelf", "Children": {"Child0": )") +
+        R"({"Archetype": "Lamp", "Name": "Lamp A", "Components": {"Dial": {"Value": 8}}}}},
+        "Object2": {"Archetype": "Lamp", "Name": "Lamp B", "DeletedComponents": ["Dial"]},
+        "Object3": {"Archetype": "Post", "Components": {"Dial": {"Value": 4}}}}}})";
+    ASSERT_NE(Serialization::ParseDocument(SceneManager::ScenePath("Other"), other), nullptr);
+    SceneManager::sceneList = {"Here", "Other"};
+
+    GameObject* lamp = Archetype("Lamp");
+    ETArchetypes::RemoveComponent(lamp, lamp->GetComponent<Dial>());
+    inspector.Save();
+    ETArchetypes::ForgetRemovedComponentsInOtherScenes();
+
+    EXPECT_TRUE(SameJson(*SavedObjects("Here").value, expected));
+    const JsonObject otherObjects = SavedObjects("Other");
+    EXPECT_TRUE(SameJson(*otherObjects.GetObject("Object1").GetObject("Children").GetObject("Child0").value,
+                         R"({"Archetype": "Lamp", "Name": "Lamp A"})"));
+    EXPECT_TRUE(
+        SameJson(*otherObjects.GetObject("Object2").value, R"({"Archetype": "Lamp", "Name": "Lamp B"})"));
+    EXPECT_TRUE(SameJson(*otherObjects.GetObject("Object3").value,
+                         R"({"Archetype": "Post", "Components": {"Dial": {"Value": 4}}})"));
+    ETArchetypes::removedComponents.clear();
 }
