@@ -319,10 +319,13 @@ void ETArchetypes::DrawAddPopup()
         EditText("Name##archetypeAddNew", newArchetypeName);
         if (ImGui::Button("Create"))
         {
-            nameTakenShown = !CreateArchetype(newArchetypeName);
-            if (!nameTakenShown)
+            nameEmptyShown = newArchetypeName.empty();
+            nameTakenShown = !nameEmptyShown && !CreateArchetype(newArchetypeName);
+            if (!nameEmptyShown && !nameTakenShown)
                 EditorPopupFlags::addPopupOpen = false;
         }
+        if (nameEmptyShown)
+            ImGui::TextColored(ProblemColour, "Name cannot be empty!");
         if (nameTakenShown)
             ImGui::TextColored(ProblemColour, "Object of this name already exists!");
     }
@@ -331,6 +334,7 @@ void ETArchetypes::DrawAddPopup()
     {
         newArchetypeName = "NewObject";
         nameTakenShown = false;
+        nameEmptyShown = false;
     }
 }
 

@@ -61,6 +61,7 @@ public:
     inline static GameObject* selection = nullptr;
     inline static std::string newArchetypeName = "NewObject";
     inline static bool nameTakenShown = false;
+    inline static bool nameEmptyShown = false; // "Name cannot be empty!" is showing
     // Archetype name and component type of every component removed from an archetype since the last save.
     inline static std::vector<std::pair<std::string, std::string>> removedComponents;
 

@@ -162,7 +162,8 @@ void EWMainMenuBar::DrawAddScenePopup()
         addSceneNameSet = true;
     }
     ImGui::SetNextWindowPos(PopupPosition(200), ImGuiCond_Always);
-    ImGui::SetNextWindowSize(ImVec2(400.0f, 130.0f), ImGuiCond_Always);
+    // As tall as its text while it explains a refusal, which can take more than a line.
+    ImGui::SetNextWindowSize(ImVec2(400.0f, sceneNameInvalidShown ? 0.0f : 130.0f), ImGuiCond_Always);
     if (ImGui::Begin("Add New Scene", &addScenePopupOpen, ImGuiWindowFlags_NoResize))
     {
         OwnInputWhenFocused();
@@ -175,21 +176,21 @@ void EWMainMenuBar::DrawAddScenePopup()
             const std::string& name = SceneManager::newSceneName;
             const std::vector<std::string>& scenes = SceneManager::sceneList;
             sceneExistsShown = std::find(scenes.begin(), scenes.end(), name) != scenes.end();
-            sceneNameInvalidShown = !sceneExistsShown && !IsValidNewSceneName(name);
-            // The scene manager refuses, with its reason on standard error, what cannot be a scene file.
-            if (!sceneExistsShown && !sceneNameInvalidShown)
-            {
-                if (SceneManager::CreateScene())
-                    addScenePopupOpen = false;
-                else
-                    sceneNameInvalidShown = true;
-            }
+            sceneNameProblem = sceneExistsShown ? std::string() : NewSceneNameProblem(name);
+            // The scene manager says what else keeps a name from being a scene file.
+            if (!sceneExistsShown && sceneNameProblem.empty() && SceneManager::CreateScene(&sceneNameProblem))
+                addScenePopupOpen = false;
+            sceneNameInvalidShown = !sceneNameProblem.empty();
         }
         if (sceneExistsShown)
             ImGui::TextColored(EditorWidgets::ProblemColour, "Scene of this name already exists!");
         if (sceneNameInvalidShown)
-            ImGui::TextColored(EditorWidgets::ProblemColour,
-                               "Scene name is invalid! (Name has spaces, is empty)");
+        {
+            // Wrapped: the reason may name a file or carry a system's message.
+            ImGui::PushStyleColor(ImGuiCol_Text, EditorWidgets::ProblemColour);
+            ImGui::TextWrapped("%s", sceneNameProblem.c_str());
+            ImGui::PopStyleColor();
+        }
     }
     ImGui::End();
 
@@ -198,12 +199,22 @@ void EWMainMenuBar::DrawAddScenePopup()
         SceneManager::newSceneName = "NewScene";
         sceneExistsShown = false;
         sceneNameInvalidShown = false;
+        sceneNameProblem.clear();
     }
 }
 
 bool EWMainMenuBar::IsValidNewSceneName(const std::string& name)
 {
-    return !name.empty() && name.find(' ') == std::string::npos;
+    return NewSceneNameProblem(name).empty();
+}
+
+std::string EWMainMenuBar::NewSceneNameProblem(const std::string& name)
+{
+    if (name.empty())
+        return "Scene name is empty!";
+    if (name.find(' ') != std::string::npos)
+        return "Scene name has a space!";
+    return {};
 }
 
 void EWMainMenuBar::Save()
