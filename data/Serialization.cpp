@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/JsonDepth.h"
+#include "data/JsonPrinter.h"
 #include "data/UserFolder.h"
 #include "engine/Trace.h"
 #include "platform/AtomicFile.h"
@@ -256,8 +257,9 @@ bool Serialization::WriteDocument(const std::string& name, const std::string& pa
         Report("cannot save '" + path + "': " + JsonTooDeepText(), error);
         return false;
     }
+    // Data files take the checked-in form; the per-user settings file RapidJSON's pretty form.
     std::string text;
-    if (!PrintDocument(*document, text))
+    if (!(userFolder == 0 ? PrintDocument(*document, text) : PrintSettingsDocument(*document, text)))
     {
         Report("cannot save '" + path + "': it holds a number JSON cannot hold (NaN or infinity)", error);
         return false;
@@ -267,7 +269,14 @@ bool Serialization::WriteDocument(const std::string& name, const std::string& pa
 
 bool Serialization::PrintDocument(const rapidjson::Value& root, std::string& text)
 {
-    // The writer walks the value recursively: nothing deeper than the readers accept is printed.
+    // The printer walks the value recursively: nothing deeper than the readers accept is printed.
+    if (JsonValueTooDeep(root))
+        return false;
+    return JsonPrinter::Print(root, text);
+}
+
+bool Serialization::PrintSettingsDocument(const rapidjson::Value& root, std::string& text)
+{
     if (JsonValueTooDeep(root))
         return false;
     rapidjson::StringBuffer buffer;
