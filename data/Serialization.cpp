@@ -34,6 +34,9 @@ namespace
 // Keyed by the path text as the caller gave it: two texts naming one file are two documents.
 std::map<std::string, std::unique_ptr<rapidjson::Document>> documents;
 std::vector<PendingSave> saveQueue;
+// The reading each cached document is (see ReadingOf), and the last number given.
+std::map<std::string, unsigned long> readings;
+unsigned long lastReading = 0;
 
 // ---------------------------------------------------------------------------------------------------
 // Helpers
@@ -136,6 +139,7 @@ void Serialization::Shutdown()
 {
     saveQueue.clear();
     documents.clear();
+    readings.clear();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -219,7 +223,10 @@ rapidjson::Document* Serialization::ParseDocument(const std::string& path, const
         Report("'" + path + "' does not hold a JSON object", error);
         return nullptr;
     }
-    return documents.emplace(path, std::move(document)).first->second.get();
+    const auto [entry, added] = documents.emplace(path, std::move(document));
+    if (added)
+        readings[path] = ++lastReading;
+    return entry->second.get();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -236,6 +243,12 @@ void Serialization::CreateJsonFile(const std::string& path)
         throw std::runtime_error("Could not create file " + path);
     }
     ParseDocument(path, "{\n}");
+}
+
+unsigned long Serialization::ReadingOf(const std::string& path)
+{
+    const auto found = readings.find(path);
+    return found == readings.end() ? 0 : found->second;
 }
 
 void Serialization::QueueSave(const std::string& path, int userFolder)

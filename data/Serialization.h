@@ -61,6 +61,10 @@ public:
     // Creates or empties the file at `path` with "{\n}" and caches an empty object for a path not yet
     // cached. Raises "Could not create file " + path when the file cannot be written.
     static void CreateJsonFile(const std::string& path);
+    // Which reading of its file the cached document of `path` is: a number given to each document as it
+    // enters the cache, never given twice in a run; 0 when none is cached. Who notes something about a
+    // document's contents can tell by it that the document was read anew since.
+    static unsigned long ReadingOf(const std::string& path);
     // Writes the cached document of `path` at the next Update.
     static void QueueSave(const std::string& path, int userFolder);
     // Writes the cached document `name` to its file (data files as PrintDocument prints them, the

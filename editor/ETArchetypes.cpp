@@ -11,6 +11,7 @@
 
 #include <imgui.h>
 
+#include "data/JsonMerge.h"
 #include "data/JsonObject.h"
 #include "data/MemberList.h"
 #include "data/ModifiableMemberInternal.h"
@@ -104,6 +105,17 @@ bool ForgetComponentOf(rapidjson::Value& objects, const std::string& archetype, 
         }
     }
     return changed;
+}
+
+// A JsonObject on the root of a document of the caller's own (not one of the cache).
+JsonObject OnDocument(rapidjson::Document& document)
+{
+    JsonObject root;
+    root.name = "archetypes";
+    root.path = "";
+    root.value = &document;
+    root.document = &document;
+    return root;
 }
 
 // The member of that name in the component's list; null when it has none.
@@ -344,7 +356,59 @@ void ETArchetypes::Select(GameObject* archetype)
     Events::TriggerEvent("Editor: Selected GameObject Changed", selection);
 }
 
+void ETArchetypes::Init()
+{
+    TakeLoadedArchetypes();
+}
+
+void ETArchetypes::Shutdown()
+{
+    loadedArchetypes.reset();
+}
+
+void ETArchetypes::TakeLoadedArchetypes()
+{
+    loadedArchetypes = std::make_unique<rapidjson::Document>();
+    loadedArchetypes->SetObject();
+    JsonObject root = OnDocument(*loadedArchetypes);
+    WriteAllArchetypes(root);
+    // Read now if nobody has yet, so that the reading is known; a file that cannot be read is the
+    // save's to report.
+    std::string unread;
+    Serialization::FindDocument(archetypeFile, 0, &unread);
+    loadedArchetypesReading = Serialization::ReadingOf(archetypeFile);
+}
+
 void ETArchetypes::WriteArchetypes(JsonObject& root)
+{
+    rapidjson::Document fresh;
+    fresh.SetObject();
+    JsonObject freshRoot = OnDocument(fresh);
+    WriteAllArchetypes(freshRoot);
+    const rapidjson::Value& freshList = fresh["Archetypes"];
+    const rapidjson::Value* base = nullptr;
+    if (loadedArchetypes != nullptr && loadedArchetypesReading == Serialization::ReadingOf(root.path) &&
+        loadedArchetypes->HasMember("Archetypes"))
+        base = &(*loadedArchetypes)["Archetypes"];
+
+    JsonMerge::Allocator& allocator = root.document->GetAllocator();
+    const auto found = root.value->FindMember("Archetypes");
+    if (found != root.value->MemberEnd() && found->value.IsObject())
+        JsonMerge::MergeNamedList(found->value, base, freshList, "Archetype", 0, allocator);
+    else
+    {
+        root.Remove("Archetypes");
+        root.value->AddMember("Archetypes", rapidjson::Value(freshList, allocator), allocator);
+    }
+    // The document stands for the archetypes as they are now: the next save compares with them.
+    if (loadedArchetypes != nullptr)
+    {
+        loadedArchetypes->Swap(fresh);
+        loadedArchetypesReading = Serialization::ReadingOf(root.path);
+    }
+}
+
+void ETArchetypes::WriteAllArchetypes(JsonObject& root)
 {
     root.Remove("Archetypes");
     JsonObject list = root.AddObject("Archetypes");

@@ -1,5 +1,6 @@
 #include "editor/EWSceneSettings.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <exception>
@@ -7,6 +8,7 @@
 #include <GL/glew.h>
 #include <glm/vec3.hpp>
 
+#include "data/JsonMerge.h"
 #include "data/JsonObject.h"
 #include "data/MemberList.h"
 #include "data/Serialization.h"
@@ -25,8 +27,87 @@ namespace VLMEngine
 
 EWSceneSettings::EWSceneSettings()
     : EditorWindow("Current Scene Settings"),
-      editorSaving("Editor saving", this, &EWSceneSettings::OnEditorSaving)
+      editorSaving("Editor saving", this, &EWSceneSettings::OnEditorSaving),
+      sceneLoaded("Scene Loaded", this, &EWSceneSettings::OnSceneLoaded)
 {
+}
+
+namespace
+{
+
+// Makes the value at `path` (keys from the root) in `to` what it is in `from`, or removes it when `from` has
+// none there. Objects on the way are made when missing.
+void CopyAt(const rapidjson::Value& from, rapidjson::Value& to, const std::vector<std::string>& path,
+            rapidjson::Document::AllocatorType& allocator)
+{
+    const rapidjson::Value* source = &from;
+    rapidjson::Value* target = &to;
+    for (size_t i = 0; i < path.size(); ++i)
+    {
+        const rapidjson::Value key(rapidjson::StringRef(path[i].c_str(), path[i].size()));
+        const bool last = i + 1 == path.size();
+        const auto found =
+            source != nullptr && source->IsObject() ? source->FindMember(key) : from.MemberEnd();
+        source =
+            source != nullptr && source->IsObject() && found != source->MemberEnd() ? &found->value : nullptr;
+        if (!target->IsObject())
+            return;
+        const auto there = target->FindMember(key);
+        if (last)
+        {
+            if (source == nullptr)
+            {
+                if (there != target->MemberEnd())
+                    target->EraseMember(there);
+            }
+            else if (there != target->MemberEnd())
+                there->value.CopyFrom(*source, allocator);
+            else
+                target->AddMember(rapidjson::Value(key, allocator), rapidjson::Value(*source, allocator),
+                                  allocator);
+            return;
+        }
+        if (source == nullptr)
+            return; // nothing of it lives now: what the file has stays
+        if (there == target->MemberEnd())
+        {
+            target->AddMember(rapidjson::Value(key, allocator), rapidjson::Value(rapidjson::kObjectType),
+                              allocator);
+            target = &(*target)[path[i].c_str()];
+        }
+        else
+            target = &there->value;
+    }
+}
+
+// A JsonObject on the root of a document of the caller's own (not one of the cache).
+JsonObject OnDocument(rapidjson::Document& document)
+{
+    JsonObject root;
+    root.name = "settings";
+    root.path = "";
+    root.value = &document;
+    root.document = &document;
+    return root;
+}
+
+} // namespace
+
+void EWSceneSettings::NoteEdit(std::vector<std::string> path)
+{
+    if (std::find(edits.begin(), edits.end(), path) == edits.end())
+        edits.push_back(std::move(path));
+}
+
+void EWSceneSettings::OnSceneLoaded(const EventData&)
+{
+    edits.clear();
+    loadedSettings = std::make_unique<rapidjson::Document>();
+    loadedSettings->SetObject();
+    JsonObject settings = OnDocument(*loadedSettings);
+    WriteSettings(settings);
+    loadedScene = SceneManager::currentScene;
+    loadedReading = Serialization::ReadingOf(SceneManager::ScenePath(loadedScene));
 }
 
 void EWSceneSettings::Draw()
@@ -49,7 +130,10 @@ void EWSceneSettings::Draw()
         const std::array<float, 4> clear = Graphics::GetClearColor();
         float colour[3] = {clear[0], clear[1], clear[2]};
         if (ImGui::ColorEdit3("Window Color", colour, ImGuiColorEditFlags_NoAlpha))
+        {
             glClearColor(colour[0], colour[1], colour[2], 1.0f);
+            NoteEdit({"WindowColor"});
+        }
 
         DrawCameras();
         size = ImGui::GetWindowSize();
@@ -71,11 +155,21 @@ void EWSceneSettings::DrawCameras()
                 continue;
             ImGui::Text("\t");
             ImGui::SameLine();
-            member->Edit(behavior);
+            const bool edited = member->Edit(behavior);
             // Choosing another behaviour type replaced (and deleted) the one whose members these are:
             // its list must not be walked further. The new behaviour's members show from the next frame.
             if (camera->behavior != behavior)
+            {
+                NoteEdit({name});
                 break;
+            }
+            if (!edited)
+                continue;
+            NoteEdit({name, member->name});
+            // The view keys follow the play camera's state, which its members may steer.
+            if (name == "Default")
+                for (const char* key : {"ViewportWidth", "ViewportHeight", "FixedCameraX", "FixedCameraY"})
+                    NoteEdit({key});
         }
     }
 }
@@ -113,7 +207,30 @@ void EWSceneSettings::Save()
             return;
         }
         JsonObject settings = document.GetObject(scene);
-        WriteSettings(settings);
+        rapidjson::Document fresh;
+        fresh.SetObject();
+        JsonObject freshSettings = OnDocument(fresh);
+        WriteSettings(freshSettings);
+        // What the settings were when this reading of the file was loaded or last saved.
+        const bool known = loadedScene == scene && loadedReading == Serialization::ReadingOf(path);
+        const rapidjson::Value* base = known ? loadedSettings.get() : nullptr;
+        if (base != nullptr)
+        {
+            // Play moves the cameras (their offsets follow the player): only what was edited here is
+            // taken from them, the rest stays as the scene was read or last saved.
+            rapidjson::Document live;
+            live.Swap(fresh);
+            fresh.CopyFrom(*base, fresh.GetAllocator());
+            for (const std::vector<std::string>& path : edits)
+                CopyAt(live, fresh, path, fresh.GetAllocator());
+        }
+        JsonMerge::Merge(*settings.value, base, fresh, document.document->GetAllocator());
+        edits.clear();
+        // The document stands for these settings now: the next save compares with them.
+        loadedSettings = std::make_unique<rapidjson::Document>();
+        loadedSettings->Swap(fresh);
+        loadedScene = scene;
+        loadedReading = Serialization::ReadingOf(path);
         Serialization::QueueSave(path, 0);
     }
     catch (const std::exception& failure)

@@ -403,3 +403,38 @@ TEST_F(SceneWriterTest, AComponentRemovedFromAnArchetypeLeavesItsObjectsInEveryS
                          R"({"Archetype": "Post", "Components": {"Dial": {"Value": 4}}})"));
     ETArchetypes::removedComponents.clear();
 }
+
+TEST_F(SceneWriterTest, SavesKeepTheFilesTextAndFollowEditsBackAndForth)
+{
+    // The file's own text for what nobody edits: numbers as written, members the writer would leave out.
+    ETInspector inspector;
+    // Lamp A's position equals its archetype's, which the writer leaves out; the post's is a fraction.
+    const char* const objects = R"({
+        "Object1": {"Archetype": "Lamp", "Name": "Lamp A", "Pos": [10, 20], "Components": {"Dial": {"Value": 8}}},
+        "Object2": {"Archetype": "Post", "Name": "Post B", "Pos": [1.50, 0]}})";
+    LoadScene("Here", objects);
+    GameObject* lamp = GameObjectManager::FindObject("Lamp A");
+    ASSERT_NE(lamp, nullptr);
+    const auto value = [] { return SavedObjects("Here").GetObject("Object1").GetObject("Components"); };
+    const auto edit = [lamp](int to)
+    {
+        lamp->GetComponent<Dial>()->value = to;
+        AuthoredScene::NoteEdit(lamp, AuthoredScene::Part::Member, "Dial", "Value");
+    };
+    const auto printed = [](const rapidjson::Value& value)
+    {
+        std::string text;
+        EXPECT_TRUE(Serialization::PrintDocument(value, text));
+        return text;
+    };
+
+    inspector.Save();
+    EXPECT_EQ(printed(*SavedObjects("Here").value), printed(*Document(objects).value));
+    for (int to : {9, 8, 9})
+    {
+        SCOPED_TRACE(to);
+        edit(to);
+        inspector.Save();
+        EXPECT_EQ(value().GetObject("Dial").Get<int>("Value"), to);
+    }
+}
