@@ -307,7 +307,7 @@ bool SceneManager::CreateScene(std::string* problem)
     if (name.empty())
         return refuse(plainName, "Scene name is empty!");
     if (!IsSafeRelativeName(name, false))
-        return refuse(plainName, "Scene name may not hold / or \\, nor be . or ..!");
+        return refuse(plainName, "Scene name may not hold \"/\" or \"\\\", nor be \".\" or \"..\".");
     if (name == "Quit" || name == "Restart")
         return refuse("that name is a request, not a scene",
                       "\"" + name + "\" is a request, not a scene name!");

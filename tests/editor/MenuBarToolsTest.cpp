@@ -214,9 +214,9 @@ TEST_F(MenuBarToolsTest, AddNewSceneWritesTheSceneAndTheListToDisk)
     } refused[] = {{"There", true, ""},
                    {"Two Words", false, "has a space"},
                    {"", false, "is empty"},
-                   {"../evil", false, "may not hold /"},
-                   {"a/b", false, "may not hold /"},
-                   {"..", false, "nor be . or .."},
+                   {"../evil", false, "may not hold \"/\""},
+                   {"a/b", false, "may not hold \"/\""},
+                   {"..", false, "nor be \".\" or \"..\""},
                    {"Quit", false, "\"Quit\" is a request"},
                    {tooLong, false, "too long: 251 bytes, at most 250"}};
     for (const Case& c : refused)
