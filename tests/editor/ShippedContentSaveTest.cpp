@@ -16,6 +16,7 @@
 
 #include <rapidjson/document.h>
 
+#include "data/SaveJsonFile.h"
 #include "data/Serialization.h"
 #include "editor/AuthoredScene.h"
 #include "editor/EWEditor.h"
@@ -30,6 +31,7 @@
 #include "render/CameraSystem.h"
 #include "render/FontManager.h"
 #include "render/RenderManager.h"
+#include "render/TextureManager.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/ScratchGameTree.h"
 #include "tests/support/SpriteResources.h"
@@ -168,6 +170,11 @@ TEST_F(ShippedContentSaveTest, SavingWithoutAnEditLeavesEveryFileAsItWas)
             << (EditorSaveReport::shown.empty() ? "" : EditorSaveReport::shown[0]);
         EXPECT_EQ(Changed(), std::vector<std::string>{}) << Differences();
     }
+    // The two tables written through cereal: the texture aliases (saved by the editor when one changed)
+    // and the scene list (saved when a scene is added).
+    ASSERT_TRUE(TextureManager::SaveAliases());
+    ASSERT_TRUE(SaveJsonFile(FileLocation{SceneManager::sceneListPath, 0}, "SceneList", SceneManager::sceneList));
+    EXPECT_EQ(Changed(), std::vector<std::string>{}) << Differences();
 }
 
 TEST_F(ShippedContentSaveTest, SavingAMovedObjectChangesItsLineOnly)
