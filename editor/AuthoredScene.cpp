@@ -59,7 +59,12 @@ void CopyMember(const Value* from, Value& to, const std::string& key, Allocator&
         return;
     }
     if (target != nullptr)
-        target->CopyFrom(*source, allocator);
+    {
+        // Made equal to the source in place, against its own copy: members and numbers that stay keep
+        // their text.
+        const Value before(*target, allocator);
+        JsonMerge::Merge(*target, &before, *source, allocator);
+    }
     else
         to.AddMember(Value(key.c_str(), allocator), Value(*source, allocator), allocator);
 }
@@ -153,7 +158,7 @@ void AuthoredScene::Forget(const GameObject* object)
     // The edits cannot be taken from the object once it is gone: they join its authored form now.
     if (!entry->edits.empty() && !entry->removed)
     {
-        Apply(*entry, *entry->authored);
+        Apply(*entry, *entry->authored, entry->authored->GetAllocator());
         entry->edits.clear();
     }
     entry->object = nullptr;
@@ -185,7 +190,7 @@ void AuthoredScene::WriteScene(JsonObject& gameObjects, const rapidjson::Value* 
         rapidjson::Document result;
         result.CopyFrom(*entry.authored, result.GetAllocator());
         if (entry.object != nullptr && !entry.edits.empty())
-            Apply(entry, result);
+            Apply(entry, result, result.GetAllocator());
         const std::string key = "Object" + std::to_string(number++);
         JsonObject target = gameObjects.AddObject(key);
         if (const Value* inFile = entry.fileKey.empty() ? nullptr : FindIn(fileObjects, entry.fileKey);
@@ -193,6 +198,11 @@ void AuthoredScene::WriteScene(JsonObject& gameObjects, const rapidjson::Value* 
         {
             target.value->CopyFrom(*inFile, allocator);
             JsonMerge::Merge(*target.value, entry.inFile.get(), result, allocator);
+            // What was edited is as the object has it, also where the file held what the writer leaves
+            // out (an override equal to the archetype's value, which a removed archetype component must
+            // not bring back).
+            if (entry.object != nullptr && !entry.edits.empty())
+                Apply(entry, *target.value, allocator);
         }
         else
             target.value->CopyFrom(result, allocator);
@@ -225,10 +235,9 @@ std::unique_ptr<rapidjson::Document> AuthoredScene::Written(const GameObject& ob
     return document;
 }
 
-void AuthoredScene::Apply(const Entry& entry, rapidjson::Document& result)
+void AuthoredScene::Apply(const Entry& entry, rapidjson::Value& result, Allocator& allocator)
 {
     const std::unique_ptr<rapidjson::Document> live = Written(*entry.object);
-    Allocator& allocator = result.GetAllocator();
     const Value* liveComponents = FindIn(live.get(), "Components");
     const GameObject* archetype = entry.object->archetype;
     // With an archetype an empty "Components" means nothing; without one every object writes it.

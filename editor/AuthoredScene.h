@@ -85,7 +85,9 @@ private:
 
     static Entry* Find(const GameObject* object);
     static std::unique_ptr<rapidjson::Document> Written(const GameObject& object);
-    static void Apply(const Entry& entry, rapidjson::Document& result);
+    // Takes the edited parts of the live object into `result` (an object entry), in place.
+    static void Apply(const Entry& entry, rapidjson::Value& result,
+                      rapidjson::Document::AllocatorType& allocator);
 
     inline static std::vector<Entry> entries;
     // The reading of the scene's document the entries' ties are to (Serialization::ReadingOf).

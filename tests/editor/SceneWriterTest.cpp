@@ -371,11 +371,14 @@ TEST_F(SceneWriterTest, AComponentRemovedFromAnArchetypeLeavesItsObjectsInEveryS
     const char* const objects = R"({
         "Object1": {"Archetype": "Lamp", "Name": "Lamp A", "Components": {"Dial": {"Value": 8}}},
         "Object2": {"Archetype": "Lamp", "Name": "Lamp B", "DeletedComponents": ["Dial"]},
-        "Object3": {"Archetype": "Post", "Components": {"Dial": {"Value": 4}}}})";
+        "Object3": {"Archetype": "Post", "Components": {"Dial": {"Value": 4}}},
+        "Object4": {"Archetype": "Lamp", "Name": "Lamp C", "Components": {"Dial": {"Value": 3}}}})";
+    // Lamp C's file held the archetype's own value, which the writer would have left out.
     const char* const expected = R"({
         "Object1": {"Archetype": "Lamp", "Name": "Lamp A"},
         "Object2": {"Archetype": "Lamp", "Name": "Lamp B"},
-        "Object3": {"Archetype": "Post", "Components": {"Dial": {"Value": 4}}}})";
+        "Object3": {"Archetype": "Post", "Components": {"Dial": {"Value": 4}}},
+        "Object4": {"Archetype": "Lamp", "Name": "Lamp C"}})";
     ETInspector inspector;
     LoadScene("Here", objects);
     // A scene that is not loaded holds the same objects, one of them a child.
