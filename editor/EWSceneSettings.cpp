@@ -61,7 +61,11 @@ void CopyAt(const rapidjson::Value& from, rapidjson::Value& to, const std::vecto
                     target->EraseMember(there);
             }
             else if (there != target->MemberEnd())
-                there->value.CopyFrom(*source, allocator);
+            {
+                // Made equal in place, against its own copy: what stays keeps its text.
+                const rapidjson::Value before(there->value, allocator);
+                JsonMerge::Merge(there->value, &before, *source, allocator);
+            }
             else
                 target->AddMember(rapidjson::Value(key, allocator), rapidjson::Value(*source, allocator),
                                   allocator);
