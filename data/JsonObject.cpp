@@ -2,7 +2,10 @@
 
 #include <rapidjson/document.h>
 
+#include <charconv>
+#include <cmath>
 #include <stdexcept>
+#include <system_error>
 
 #include "data/Serialization.h"
 #include "engine/Trace.h"
@@ -20,6 +23,22 @@ constexpr const char* kVec2 = " is not actually a struct glm::vec<2,float,0>";
 constexpr const char* kVec3 = " is not actually a struct glm::vec<3,float,0>";
 constexpr const char* kVec4 = " is not actually a struct glm::vec<4,float,0>";
 constexpr float kFloatMax = 3.4028234e38f;
+
+// The double a float is stored as: the one nearest the shortest decimal that reads back as the float, so
+// that the file shows what was typed (a float 0.1 is stored as the double 0.1, not 0.10000000149011612).
+// NaN and infinities stay themselves (the writers refuse them).
+double StoredFloat(float f)
+{
+    if (!std::isfinite(f))
+        return static_cast<double>(f);
+    // Both conversions ignore the locale.
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof(text), f);
+    double stored = static_cast<double>(f);
+    if (written.ec == std::errc())
+        std::from_chars(text, written.ptr, stored);
+    return stored;
+}
 
 // Numbers that may stand for a float: written with a fraction or an exponent, or a 32-bit integer.
 bool IsFloatLike(const rapidjson::Value& v)
@@ -291,7 +310,7 @@ void JsonObject::Set<float>(const std::string& member, const float& f)
         v && ((v->IsDouble() && v->GetDouble() >= -kFloatMax && v->GetDouble() <= kFloatMax) || v->IsInt());
     if (!fits)
         Fail(member, " is not actually a float");
-    v->SetDouble(static_cast<double>(f));
+    v->SetDouble(StoredFloat(f));
 }
 
 template <>
@@ -315,7 +334,7 @@ void JsonObject::SetVector(const std::string& member, const glm::vec<L, float, g
     // Elements past the vector stay; a shorter array is lengthened to hold every component.
     for (int i = 0; i < L; ++i)
     {
-        const double component = static_cast<double>(vector[i]);
+        const double component = StoredFloat(vector[i]);
         if (static_cast<rapidjson::SizeType>(i) < v->Size())
             (*v)[static_cast<rapidjson::SizeType>(i)].SetDouble(component);
         else
@@ -392,7 +411,7 @@ void JsonObject::Add<float>(const std::string& member, const float& f)
     RequireObject(value, "No object to add to!");
     if (Find(member))
         return Set<float>(member, f);
-    rapidjson::Value v(static_cast<double>(f));
+    rapidjson::Value v(StoredFloat(f));
     Append(member, v);
 }
 
@@ -416,7 +435,7 @@ void JsonObject::AddVector(const std::string& member, const glm::vec<L, float, g
     rapidjson::Value array(rapidjson::kArrayType);
     array.Reserve(static_cast<rapidjson::SizeType>(L), document->GetAllocator());
     for (int i = 0; i < L; ++i)
-        array.PushBack(rapidjson::Value(static_cast<double>(vector[i])), document->GetAllocator());
+        array.PushBack(rapidjson::Value(StoredFloat(vector[i])), document->GetAllocator());
     Append(member, array);
 }
 

@@ -15,10 +15,12 @@ namespace VLMEngine
 
 // Writes a JSON file that holds one object with one member, name: value, through a cereal JSON archive
 // (four-space indentation), whole or not at all. The document cache is not touched: a document cached
-// for the same path keeps what it holds. False, with the old file left as it was and the cause
-// reported on standard error, when the value cannot be written (NaN, infinity) or the file cannot be.
+// for the same path keeps what it holds. False, with the old file left as it was, when the value cannot
+// be written (NaN, infinity) or the file cannot be; the cause, naming the file, goes to `error` when it
+// is not null and to standard error otherwise.
 template <typename T>
-bool SaveJsonFile(const FileLocation& location, const std::string& name, const T& value)
+bool SaveJsonFile(const FileLocation& location, const std::string& name, const T& value,
+                  std::string* error = nullptr)
 {
     Trace::Message("Saving file '%s'", location.path.c_str());
     std::ostringstream text;
@@ -30,10 +32,14 @@ bool SaveJsonFile(const FileLocation& location, const std::string& name, const T
     }
     catch (const std::exception& failure)
     {
-        std::fprintf(stderr, "Ossivane: cannot save '%s': %s\n", location.path.c_str(), failure.what());
+        const std::string message = "cannot save '" + location.path + "': " + failure.what();
+        if (error)
+            *error = message;
+        else
+            std::fprintf(stderr, "Ossivane: %s\n", message.c_str());
         return false;
     }
-    return Serialization::WriteJsonText(location, text.str());
+    return Serialization::WriteJsonText(location, text.str(), error);
 }
 
 } // namespace VLMEngine

@@ -4,6 +4,7 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "data/JsonDepth.h"
+#include "data/JsonPrinter.h"
 #include "data/UserFolder.h"
 #include "engine/Trace.h"
 #include "platform/AtomicFile.h"
@@ -32,6 +34,9 @@ namespace
 // Keyed by the path text as the caller gave it: two texts naming one file are two documents.
 std::map<std::string, std::unique_ptr<rapidjson::Document>> documents;
 std::vector<PendingSave> saveQueue;
+// The reading each cached document is (see ReadingOf), and the last number given.
+std::map<std::string, unsigned long> readings;
+unsigned long lastReading = 0;
 
 // ---------------------------------------------------------------------------------------------------
 // Helpers
@@ -105,17 +110,36 @@ void Serialization::Init() {}
 
 void Serialization::Update(float)
 {
-    // Taken out first: what a save queues while the queue is written waits for the next Update.
+    WriteQueue();
+}
+
+bool Serialization::WriteQueue(std::vector<std::string>* failures)
+{
+    // Taken out first: what a save queues while the queue is written waits for the next call.
     std::vector<PendingSave> pending;
     pending.swap(saveQueue);
+    bool allWritten = true;
+    std::vector<std::string> failedPaths;
     for (const PendingSave& save : pending)
-        WriteDocument(save.name, save.path, save.userFolder);
+    {
+        std::string why;
+        if (WriteDocument(save.name, save.path, save.userFolder, failures ? &why : nullptr))
+            continue;
+        allWritten = false;
+        if (failures && std::find(failedPaths.begin(), failedPaths.end(), save.path) == failedPaths.end())
+        {
+            failedPaths.push_back(save.path);
+            failures->push_back(why);
+        }
+    }
+    return allWritten;
 }
 
 void Serialization::Shutdown()
 {
     saveQueue.clear();
     documents.clear();
+    readings.clear();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -199,7 +223,10 @@ rapidjson::Document* Serialization::ParseDocument(const std::string& path, const
         Report("'" + path + "' does not hold a JSON object", error);
         return nullptr;
     }
-    return documents.emplace(path, std::move(document)).first->second.get();
+    const auto [entry, added] = documents.emplace(path, std::move(document));
+    if (added)
+        readings[path] = ++lastReading;
+    return entry->second.get();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -218,36 +245,51 @@ void Serialization::CreateJsonFile(const std::string& path)
     ParseDocument(path, "{\n}");
 }
 
+unsigned long Serialization::ReadingOf(const std::string& path)
+{
+    const auto found = readings.find(path);
+    return found == readings.end() ? 0 : found->second;
+}
+
 void Serialization::QueueSave(const std::string& path, int userFolder)
 {
     saveQueue.push_back(PendingSave{path, path, userFolder});
 }
 
-bool Serialization::WriteDocument(const std::string& name, const std::string& path, int userFolder)
+bool Serialization::WriteDocument(const std::string& name, const std::string& path, int userFolder,
+                                  std::string* error)
 {
     const rapidjson::Document* document = Cached(name);
     if (!document)
     {
-        Report("cannot save '" + path + "': no document '" + name + "' is loaded", nullptr);
+        Report("cannot save '" + path + "': no document '" + name + "' is loaded", error);
         return false;
     }
     if (JsonValueTooDeep(*document))
     {
-        Report("cannot save '" + path + "': " + JsonTooDeepText(), nullptr);
+        Report("cannot save '" + path + "': " + JsonTooDeepText(), error);
         return false;
     }
+    // Data files take the checked-in form; the per-user settings file RapidJSON's pretty form.
     std::string text;
-    if (!PrintDocument(*document, text))
+    if (!(userFolder == 0 ? PrintDocument(*document, text) : PrintSettingsDocument(*document, text)))
     {
-        Report("cannot save '" + path + "': it holds a number JSON cannot hold (NaN or infinity)", nullptr);
+        Report("cannot save '" + path + "': it holds a number JSON cannot hold (NaN or infinity)", error);
         return false;
     }
-    return WriteJsonText(FileLocation{path, userFolder}, text);
+    return WriteJsonText(FileLocation{path, userFolder}, text, error);
 }
 
 bool Serialization::PrintDocument(const rapidjson::Value& root, std::string& text)
 {
-    // The writer walks the value recursively: nothing deeper than the readers accept is printed.
+    // The printer walks the value recursively: nothing deeper than the readers accept is printed.
+    if (JsonValueTooDeep(root))
+        return false;
+    return JsonPrinter::Print(root, text);
+}
+
+bool Serialization::PrintSettingsDocument(const rapidjson::Value& root, std::string& text)
+{
     if (JsonValueTooDeep(root))
         return false;
     rapidjson::StringBuffer buffer;
@@ -258,7 +300,7 @@ bool Serialization::PrintDocument(const rapidjson::Value& root, std::string& tex
     return true;
 }
 
-bool Serialization::WriteJsonText(const FileLocation& location, const std::string& text)
+bool Serialization::WriteJsonText(const FileLocation& location, const std::string& text, std::string* error)
 {
     std::filesystem::path file;
     if (location.userFolder == 0)
@@ -266,13 +308,18 @@ bool Serialization::WriteJsonText(const FileLocation& location, const std::strin
     else if (std::optional<std::filesystem::path> userFile = GetUserFilePath(location.path))
         file = *userFile;
     else
-        return false; // said once already: without a per-user folder nothing is saved there
+    {
+        // Said once already on standard error: without a per-user folder nothing is saved there.
+        if (error)
+            *error = "cannot save '" + location.path + "': there is no per-user folder";
+        return false;
+    }
 
     std::string why;
     if (!WriteFileAtomically(file.string(), text, &why))
     {
         Trace::Message("Failure reading file! Error:\n  %s", why.c_str());
-        Report(why, nullptr);
+        Report(why, error);
         return false;
     }
     return true;

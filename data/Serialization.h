@@ -5,6 +5,7 @@
 #include <rapidjson/fwd.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/ISystem.h"
 
@@ -60,18 +61,32 @@ public:
     // Creates or empties the file at `path` with "{\n}" and caches an empty object for a path not yet
     // cached. Raises "Could not create file " + path when the file cannot be written.
     static void CreateJsonFile(const std::string& path);
+    // Which reading of its file the cached document of `path` is: a number given to each document as it
+    // enters the cache, never given twice in a run; 0 when none is cached. Who notes something about a
+    // document's contents can tell by it that the document was read anew since.
+    static unsigned long ReadingOf(const std::string& path);
     // Writes the cached document of `path` at the next Update.
     static void QueueSave(const std::string& path, int userFolder);
-    // Writes the cached document `name` to its file, pretty-printed with four spaces, whole or not at
-    // all. False, with the old file left as it was and the cause reported, when there is no such
-    // document, it holds a number JSON cannot hold (NaN, infinity) or the file cannot be written.
-    static bool WriteDocument(const std::string& name, const std::string& path, int userFolder);
+    // Writes the cached document `name` to its file (data files as PrintDocument prints them, the
+    // per-user file as PrintSettingsDocument does), whole or not at all. False, with the old file left as it
+    // was and the cause reported, when there is no such document, it holds a number JSON cannot hold (NaN,
+    // infinity) or the file cannot be written.
+    static bool WriteDocument(const std::string& name, const std::string& path, int userFolder,
+                              std::string* error = nullptr);
+    // Writes every queued save now, in queue order, and empties the queue (what Update does). False when
+    // any failed; each failure's message, naming the file and the cause, is appended to `failures` (when
+    // not null) once per file, or else printed on standard error.
+    static bool WriteQueue(std::vector<std::string>* failures = nullptr);
 
-    // The text a document is saved as; false when it holds NaN or infinity, or nests arrays and objects
-    // deeper than any reader accepts.
+    // The text a data file's document is saved as (JsonPrinter's form, the form of the checked-in data
+    // files); false when it holds NaN or infinity, or nests arrays and objects deeper than any reader
+    // accepts.
     static bool PrintDocument(const rapidjson::Value& root, std::string& text);
+    // The same for the per-user settings file: RapidJSON's pretty form, four spaces, no final newline.
+    static bool PrintSettingsDocument(const rapidjson::Value& root, std::string& text);
     // Writes finished JSON text to a file (the last step of every save); false with the cause reported.
-    static bool WriteJsonText(const FileLocation& location, const std::string& text);
+    static bool WriteJsonText(const FileLocation& location, const std::string& text,
+                              std::string* error = nullptr);
 };
 
 } // namespace VLMEngine

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "data/JsonMerge.h"
 #include "data/JsonObject.h"
+#include "data/Serialization.h"
 #include "editor/ETInspector.h"
 #include "engine/EngineState.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
+#include "objects/SceneManager.h"
 
 namespace VLMEngine
 {
@@ -56,7 +59,12 @@ void CopyMember(const Value* from, Value& to, const std::string& key, Allocator&
         return;
     }
     if (target != nullptr)
-        target->CopyFrom(*source, allocator);
+    {
+        // Made equal to the source in place, against its own copy: members and numbers that stay keep
+        // their text.
+        const Value before(*target, allocator);
+        JsonMerge::Merge(*target, &before, *source, allocator);
+    }
     else
         to.AddMember(Value(key.c_str(), allocator), Value(*source, allocator), allocator);
 }
@@ -76,8 +84,38 @@ void DropWhenEmpty(Value& object, const std::string& key, const Value* live, boo
 void AuthoredScene::TakeLoadedScene()
 {
     Clear();
+    std::vector<const GameObject*> objects;
     for (const auto& [layer, object] : GameObjectManager::sceneObjects)
-        entries.push_back(Entry{object, Written(*object), {}, false});
+        objects.push_back(object);
+
+    // The reader makes and stores the objects in the order of their entries "Object1", "Object2", ...,
+    // and ids count up as objects are stored: in id order the objects stand as their entries do.
+    const std::string& scene = SceneManager::currentScene;
+    const Value* fileObjects = nullptr;
+    std::string unread; // a scene without a readable file has nothing to be tied to
+    if (const rapidjson::Document* document =
+            Serialization::FindDocument(SceneManager::ScenePath(scene), 0, &unread))
+        fileObjects = FindIn(FindIn(static_cast<const Value*>(document), scene), "GameObjects");
+    tiedReading = Serialization::ReadingOf(SceneManager::ScenePath(scene));
+    size_t listed = 0;
+    while (FindIn(fileObjects, "Object" + std::to_string(listed + 1)) != nullptr)
+        ++listed;
+    const bool tied =
+        listed == objects.size() && fileObjects != nullptr && fileObjects->MemberCount() == listed;
+    if (tied)
+        std::stable_sort(objects.begin(), objects.end(),
+                         [](const GameObject* a, const GameObject* b) { return a->id < b->id; });
+
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        entries.push_back(Entry{objects[i], Written(*objects[i]), {}, false, {}, {}});
+        if (!tied)
+            continue;
+        Entry& entry = entries.back();
+        entry.fileKey = "Object" + std::to_string(i + 1);
+        entry.inFile = std::make_unique<rapidjson::Document>();
+        entry.inFile->CopyFrom(*entry.authored, entry.inFile->GetAllocator());
+    }
 }
 
 void AuthoredScene::Clear()
@@ -89,7 +127,7 @@ void AuthoredScene::AddMadeObject(GameObject* object)
 {
     if (object == nullptr || Find(object) != nullptr)
         return;
-    entries.push_back(Entry{object, Written(*object), {}, false});
+    entries.push_back(Entry{object, Written(*object), {}, false, {}, {}});
     EngineState::editorUnsavedChanges = true;
 }
 
@@ -120,7 +158,7 @@ void AuthoredScene::Forget(const GameObject* object)
     // The edits cannot be taken from the object once it is gone: they join its authored form now.
     if (!entry->edits.empty() && !entry->removed)
     {
-        Apply(*entry, *entry->authored);
+        Apply(*entry, *entry->authored, entry->authored->GetAllocator());
         entry->edits.clear();
     }
     entry->object = nullptr;
@@ -131,20 +169,46 @@ bool AuthoredScene::Knows(const GameObject* object)
     return Find(object) != nullptr;
 }
 
-void AuthoredScene::WriteScene(JsonObject& gameObjects)
+void AuthoredScene::WriteScene(JsonObject& gameObjects, const rapidjson::Value* fileObjects)
 {
     Allocator& allocator = gameObjects.document->GetAllocator();
+    // Ties to entries of another reading of the file (or another scene's) mean nothing here.
+    const unsigned long reading =
+        Serialization::ReadingOf(SceneManager::ScenePath(SceneManager::currentScene));
+    if (reading != tiedReading)
+        for (Entry& entry : entries)
+        {
+            entry.fileKey.clear();
+            entry.inFile.reset();
+        }
+    tiedReading = reading;
     int number = 1;
-    for (const Entry& entry : entries)
+    for (Entry& entry : entries)
     {
         if (entry.removed)
             continue;
         rapidjson::Document result;
         result.CopyFrom(*entry.authored, result.GetAllocator());
         if (entry.object != nullptr && !entry.edits.empty())
-            Apply(entry, result);
-        JsonObject target = gameObjects.AddObject("Object" + std::to_string(number++));
-        target.value->CopyFrom(result, allocator);
+            Apply(entry, result, result.GetAllocator());
+        const std::string key = "Object" + std::to_string(number++);
+        JsonObject target = gameObjects.AddObject(key);
+        if (const Value* inFile = entry.fileKey.empty() ? nullptr : FindIn(fileObjects, entry.fileKey);
+            inFile != nullptr && inFile->IsObject())
+        {
+            target.value->CopyFrom(*inFile, allocator);
+            JsonMerge::Merge(*target.value, entry.inFile.get(), result, allocator);
+            // What was edited is as the object has it, also where the file held what the writer leaves
+            // out (an override equal to the archetype's value, which a removed archetype component must
+            // not bring back).
+            if (entry.object != nullptr && !entry.edits.empty())
+                Apply(entry, *target.value, allocator);
+        }
+        else
+            target.value->CopyFrom(result, allocator);
+        entry.fileKey = key;
+        entry.inFile = std::make_unique<rapidjson::Document>();
+        entry.inFile->CopyFrom(result, entry.inFile->GetAllocator());
     }
 }
 
@@ -171,10 +235,9 @@ std::unique_ptr<rapidjson::Document> AuthoredScene::Written(const GameObject& ob
     return document;
 }
 
-void AuthoredScene::Apply(const Entry& entry, rapidjson::Document& result)
+void AuthoredScene::Apply(const Entry& entry, rapidjson::Value& result, Allocator& allocator)
 {
     const std::unique_ptr<rapidjson::Document> live = Written(*entry.object);
-    Allocator& allocator = result.GetAllocator();
     const Value* liveComponents = FindIn(live.get(), "Components");
     const GameObject* archetype = entry.object->archetype;
     // With an archetype an empty "Components" means nothing; without one every object writes it.

@@ -35,7 +35,9 @@ public:
         Children,  // "Children", whole
     };
 
-    // Forgets everything, then takes the authored form of every scene object in store order.
+    // Forgets everything, then takes the authored form of every scene object: in the order of the scene
+    // file's entries, each tied to its entry, when the objects are those the current scene's document
+    // lists (one per entry, made in entry order); else in store order.
     static void TakeLoadedScene();
     // Forgets everything (the scene is going).
     static void Clear();
@@ -54,8 +56,11 @@ public:
     static bool Knows(const GameObject* object);
 
     // Writes "Object1", "Object2", ... into `gameObjects` (which must be empty), one per known object the
-    // editor did not remove, in the order they became known.
-    static void WriteScene(JsonObject& gameObjects);
+    // editor did not remove, in the order they became known. `fileObjects` (may be null) is the scene
+    // document's "GameObjects" as it stands: an object tied to one of its entries is written as that
+    // entry with only what changed since the scene was read brought into it (JsonMerge), so an object
+    // nobody edited keeps its text. Every written object is tied to its new entry afterwards.
+    static void WriteScene(JsonObject& gameObjects, const rapidjson::Value* fileObjects = nullptr);
 
 private:
     struct Edit
@@ -72,13 +77,21 @@ private:
         std::unique_ptr<rapidjson::Document> authored;
         std::vector<Edit> edits;
         bool removed = false;
+        std::string fileKey; // its entry in the scene document's "GameObjects"; empty: none
+        // What the writer wrote for the object when its entry was last read or written: what the entry's
+        // text stands for. Null for an object not written yet.
+        std::unique_ptr<rapidjson::Document> inFile;
     };
 
     static Entry* Find(const GameObject* object);
     static std::unique_ptr<rapidjson::Document> Written(const GameObject& object);
-    static void Apply(const Entry& entry, rapidjson::Document& result);
+    // Takes the edited parts of the live object into `result` (an object entry), in place.
+    static void Apply(const Entry& entry, rapidjson::Value& result,
+                      rapidjson::Document::AllocatorType& allocator);
 
     inline static std::vector<Entry> entries;
+    // The reading of the scene's document the entries' ties are to (Serialization::ReadingOf).
+    inline static unsigned long tiedReading = 0;
 };
 
 } // namespace VLMEngine

@@ -7,11 +7,13 @@
 #include <imgui.h>
 
 #include "data/EditValue.h"
+#include "data/JsonMerge.h"
 #include "data/JsonObject.h"
 #include "data/MemberList.h"
 #include "data/ModifiableMemberInternal.h"
 #include "data/Serialization.h"
 #include "editor/EditorPopupFlags.h"
+#include "editor/EditorSaveReport.h"
 #include "editor/EditorWidgets.h"
 #include "engine/EngineState.h"
 #include "engine/Events.h"
@@ -38,6 +40,70 @@ std::vector<std::string> ETAnimationEditor::CollectNames()
 void ETAnimationEditor::Init()
 {
     TextureChoice.options = CollectNames();
+    TakeLoadedAnimations();
+}
+
+void ETAnimationEditor::Shutdown()
+{
+    loadedAnimations.reset();
+}
+
+namespace
+{
+
+// A JsonObject on the root of a document of the caller's own (not one of the cache).
+JsonObject OnDocument(rapidjson::Document& document)
+{
+    JsonObject root;
+    root.name = "animations";
+    root.path = "";
+    root.value = &document;
+    root.document = &document;
+    return root;
+}
+
+} // namespace
+
+void ETAnimationEditor::TakeLoadedAnimations()
+{
+    loadedAnimations = std::make_unique<rapidjson::Document>();
+    loadedAnimations->SetObject();
+    JsonObject root = OnDocument(*loadedAnimations);
+    WriteAllAnimations(root);
+    // Read now if nobody has yet, so that the reading is known; a file that cannot be read is the
+    // save's to report.
+    std::string unread;
+    Serialization::FindDocument(AnimationManager::animationFile, 0, &unread);
+    loadedAnimationsReading = Serialization::ReadingOf(AnimationManager::animationFile);
+}
+
+void ETAnimationEditor::WriteAnimations(JsonObject& root)
+{
+    rapidjson::Document fresh;
+    fresh.SetObject();
+    JsonObject freshRoot = OnDocument(fresh);
+    WriteAllAnimations(freshRoot);
+    const rapidjson::Value& freshList = fresh["Animations"];
+    const rapidjson::Value* base = nullptr;
+    if (loadedAnimations != nullptr && loadedAnimationsReading == Serialization::ReadingOf(root.path) &&
+        loadedAnimations->HasMember("Animations"))
+        base = &(*loadedAnimations)["Animations"];
+
+    JsonMerge::Allocator& allocator = root.document->GetAllocator();
+    const auto found = root.value->FindMember("Animations");
+    if (found != root.value->MemberEnd() && found->value.IsObject())
+        JsonMerge::MergeNamedList(found->value, base, freshList, "Animation", 0, allocator);
+    else
+    {
+        root.Remove("Animations");
+        root.value->AddMember("Animations", rapidjson::Value(freshList, allocator), allocator);
+    }
+    // The document stands for the templates as they are now: the next save compares with them.
+    if (loadedAnimations != nullptr)
+    {
+        loadedAnimations->Swap(fresh);
+        loadedAnimationsReading = Serialization::ReadingOf(root.path);
+    }
 }
 
 void ETAnimationEditor::Draw()
@@ -212,7 +278,7 @@ void ETAnimationEditor::AddKeyframe(AnimationTrack& track)
     track.AddKeyframe(1, 1.0f, std::string(), std::string());
 }
 
-void ETAnimationEditor::WriteAnimations(JsonObject& root)
+void ETAnimationEditor::WriteAllAnimations(JsonObject& root)
 {
     root.Remove("Animations");
     JsonObject list = root.AddObject("Animations");
@@ -251,8 +317,7 @@ void ETAnimationEditor::Save()
     }
     catch (const std::exception& failure)
     {
-        std::fprintf(stderr, "Ossivane: the animations were not saved to '%s': %s\n", path.c_str(),
-                     failure.what());
+        EditorSaveReport::Fail("the animations were not saved to '" + path + "': " + failure.what());
     }
 }
 

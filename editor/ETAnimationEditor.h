@@ -1,5 +1,9 @@
 #pragma once
 
+#include "data/RapidJsonConfig.h"
+
+#include <rapidjson/document.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,8 +30,10 @@ class ETAnimationEditor : public EditorWindow
 public:
     ETAnimationEditor() : EditorWindow("Animation Editor") {}
 
-    // Offers the texture aliases in the texture choice.
+    // Offers the texture aliases in the texture choice, and notes what the writer writes for the
+    // templates as they were read, so that a save changes in the file only what was edited since.
     void Init() override;
+    void Shutdown() override;
     void Draw() override;
     // Rewrites "Animations" in Animations.json's document and queues the file.
     void Save() override;
@@ -42,9 +48,16 @@ public:
     // "Add Keyframe": the second cell, one second, no sound, no event.
     static void AddKeyframe(AnimationTrack& track);
 
-    // Writes every template under "Animations" as "Animation0", "Animation1", ... in name order, each
-    // keyframe under "Keyframes" as "Frame1", "Frame2", ...
+    // Writes every template under "Animations" as "Animation0", "Animation1", ..., each keyframe under
+    // "Keyframes" as "Frame1", "Frame2", ...: templates the document holds already at their places,
+    // changed only where they changed since TakeLoadedAnimations (all of their members without it), new
+    // ones after them in name order.
     static void WriteAnimations(JsonObject& root);
+    // Notes the writer's output for the templates as they are now (see Init).
+    static void TakeLoadedAnimations();
+    // What the writer wrote for the templates as they were read; null before Init and after Shutdown.
+    inline static std::unique_ptr<rapidjson::Document> loadedAnimations;
+    inline static unsigned long loadedAnimationsReading = 0; // the reading of the file it stands for
 
     // Why a track may not be given that name (empty, or another track's), or empty when it may.
     static std::string NameProblem(const AnimationTrack& track, const std::string& name);
@@ -66,6 +79,8 @@ private:
     static void DrawKeyframes(AnimationTrack& track);
     // True when the keyframe's remove button was pressed.
     static bool DrawKeyframe(AnimationKeyframe& keyframe, int& counter);
+    // Every template in name order under a new "Animations" of `root`.
+    static void WriteAllAnimations(JsonObject& root);
 };
 
 } // namespace VLMEngine

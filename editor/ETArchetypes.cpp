@@ -11,17 +11,21 @@
 
 #include <imgui.h>
 
+#include "data/JsonMerge.h"
 #include "data/JsonObject.h"
 #include "data/MemberList.h"
 #include "data/ModifiableMemberInternal.h"
 #include "data/Serialization.h"
+#include "editor/AuthoredScene.h"
 #include "editor/EWEditor.h"
 #include "editor/EditorPopupFlags.h"
+#include "editor/EditorSaveReport.h"
 #include "editor/EditorWidgets.h"
 #include "engine/EngineState.h"
 #include "engine/Events.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
+#include "objects/SceneManager.h"
 #include "objects/Transform.h"
 
 namespace VLMEngine
@@ -55,6 +59,63 @@ bool HoldsNonFinite(const rapidjson::Value& value)
             if (HoldsNonFinite(member.value))
                 return true;
     return false;
+}
+
+// Takes `type` out of every object entry of `objects` (an object of "ObjectN" or "ChildN" entries) made
+// from `archetype`, and out of their children: its override under "Components" and its name in
+// "DeletedComponents". Whether anything changed.
+bool ForgetComponentOf(rapidjson::Value& objects, const std::string& archetype, const std::string& type)
+{
+    if (!objects.IsObject())
+        return false;
+    bool changed = false;
+    for (auto& entry : objects.GetObject())
+    {
+        rapidjson::Value& object = entry.value;
+        if (!object.IsObject())
+            continue;
+        const auto children = object.FindMember("Children");
+        if (children != object.MemberEnd())
+            changed |= ForgetComponentOf(children->value, archetype, type);
+        const auto made = object.FindMember("Archetype");
+        if (made == object.MemberEnd() || !made->value.IsString() || archetype != made->value.GetString())
+            continue;
+        const auto components = object.FindMember("Components");
+        if (components != object.MemberEnd() && components->value.IsObject() &&
+            components->value.EraseMember(type.c_str()))
+        {
+            changed = true;
+            if (components->value.ObjectEmpty())
+                object.EraseMember("Components");
+        }
+        const auto deleted = object.FindMember("DeletedComponents");
+        if (deleted != object.MemberEnd() && deleted->value.IsArray())
+        {
+            rapidjson::Value& names = deleted->value;
+            for (auto name = names.Begin(); name != names.End();)
+                if (name->IsString() && type == name->GetString())
+                {
+                    name = names.Erase(name);
+                    changed = true;
+                }
+                else
+                    ++name;
+            if (names.Empty())
+                object.EraseMember("DeletedComponents");
+        }
+    }
+    return changed;
+}
+
+// A JsonObject on the root of a document of the caller's own (not one of the cache).
+JsonObject OnDocument(rapidjson::Document& document)
+{
+    JsonObject root;
+    root.name = "archetypes";
+    root.path = "";
+    root.value = &document;
+    root.document = &document;
+    return root;
 }
 
 // The member of that name in the component's list; null when it has none.
@@ -235,9 +296,14 @@ void ETArchetypes::RemoveComponent(GameObject* archetype, Component* component)
     if (following.source == component)
         EndCarryOver();
     for (GameObject* object : MadeFrom(archetype))
+    {
         if (Component* own = object->GetComponentByName(typeName))
             object->RemoveComponent(own);
+        // Also for an object that had dropped the type: its "DeletedComponents" entry means nothing now.
+        AuthoredScene::NoteEdit(object, AuthoredScene::Part::Component, typeName);
+    }
     archetype->RemoveComponent(component);
+    removedComponents.emplace_back(archetype->name, typeName);
     EngineState::editorUnsavedChanges = true;
 }
 
@@ -264,10 +330,13 @@ void ETArchetypes::DrawAddPopup()
         EditText("Name##archetypeAddNew", newArchetypeName);
         if (ImGui::Button("Create"))
         {
-            nameTakenShown = !CreateArchetype(newArchetypeName);
-            if (!nameTakenShown)
+            nameEmptyShown = newArchetypeName.empty();
+            nameTakenShown = !nameEmptyShown && !CreateArchetype(newArchetypeName);
+            if (!nameEmptyShown && !nameTakenShown)
                 EditorPopupFlags::addPopupOpen = false;
         }
+        if (nameEmptyShown)
+            ImGui::TextColored(ProblemColour, "Name cannot be empty!");
         if (nameTakenShown)
             ImGui::TextColored(ProblemColour, "Object of this name already exists!");
     }
@@ -276,6 +345,7 @@ void ETArchetypes::DrawAddPopup()
     {
         newArchetypeName = "NewObject";
         nameTakenShown = false;
+        nameEmptyShown = false;
     }
 }
 
@@ -285,7 +355,59 @@ void ETArchetypes::Select(GameObject* archetype)
     Events::TriggerEvent("Editor: Selected GameObject Changed", selection);
 }
 
+void ETArchetypes::Init()
+{
+    TakeLoadedArchetypes();
+}
+
+void ETArchetypes::Shutdown()
+{
+    loadedArchetypes.reset();
+}
+
+void ETArchetypes::TakeLoadedArchetypes()
+{
+    loadedArchetypes = std::make_unique<rapidjson::Document>();
+    loadedArchetypes->SetObject();
+    JsonObject root = OnDocument(*loadedArchetypes);
+    WriteAllArchetypes(root);
+    // Read now if nobody has yet, so that the reading is known; a file that cannot be read is the
+    // save's to report.
+    std::string unread;
+    Serialization::FindDocument(archetypeFile, 0, &unread);
+    loadedArchetypesReading = Serialization::ReadingOf(archetypeFile);
+}
+
 void ETArchetypes::WriteArchetypes(JsonObject& root)
+{
+    rapidjson::Document fresh;
+    fresh.SetObject();
+    JsonObject freshRoot = OnDocument(fresh);
+    WriteAllArchetypes(freshRoot);
+    const rapidjson::Value& freshList = fresh["Archetypes"];
+    const rapidjson::Value* base = nullptr;
+    if (loadedArchetypes != nullptr && loadedArchetypesReading == Serialization::ReadingOf(root.path) &&
+        loadedArchetypes->HasMember("Archetypes"))
+        base = &(*loadedArchetypes)["Archetypes"];
+
+    JsonMerge::Allocator& allocator = root.document->GetAllocator();
+    const auto found = root.value->FindMember("Archetypes");
+    if (found != root.value->MemberEnd() && found->value.IsObject())
+        JsonMerge::MergeNamedList(found->value, base, freshList, "Archetype", 0, allocator);
+    else
+    {
+        root.Remove("Archetypes");
+        root.value->AddMember("Archetypes", rapidjson::Value(freshList, allocator), allocator);
+    }
+    // The document stands for the archetypes as they are now: the next save compares with them.
+    if (loadedArchetypes != nullptr)
+    {
+        loadedArchetypes->Swap(fresh);
+        loadedArchetypesReading = Serialization::ReadingOf(root.path);
+    }
+}
+
+void ETArchetypes::WriteAllArchetypes(JsonObject& root)
 {
     root.Remove("Archetypes");
     JsonObject list = root.AddObject("Archetypes");
@@ -318,6 +440,37 @@ void ETArchetypes::WriteArchetypes(JsonObject& root)
     }
 }
 
+void ETArchetypes::ForgetRemovedComponentsInOtherScenes()
+{
+    if (removedComponents.empty())
+        return;
+    for (const std::string& scene : SceneManager::sceneList)
+    {
+        if (scene == SceneManager::currentScene || !SceneManager::IsValidScene(scene))
+            continue;
+        const std::string path = SceneManager::ScenePath(scene);
+        std::string why;
+        rapidjson::Document* document = Serialization::FindDocument(path, 0, &why);
+        if (document == nullptr)
+        {
+            EditorSaveReport::Fail("the removed archetype components were not taken out of the scene \"" +
+                                   scene + "\": " + why);
+            continue;
+        }
+        const auto sceneMember = document->FindMember(scene.c_str());
+        if (sceneMember == document->MemberEnd() || !sceneMember->value.IsObject())
+            continue;
+        const auto objects = sceneMember->value.FindMember("GameObjects");
+        if (objects == sceneMember->value.MemberEnd())
+            continue;
+        bool changed = false;
+        for (const auto& [archetype, type] : removedComponents)
+            changed |= ForgetComponentOf(objects->value, archetype, type);
+        if (changed)
+            Serialization::QueueSave(path, 0);
+    }
+}
+
 void ETArchetypes::Save()
 {
     try
@@ -325,11 +478,12 @@ void ETArchetypes::Save()
         JsonObject root(archetypeFile, 0);
         WriteArchetypes(root);
         Serialization::QueueSave(archetypeFile, 0);
+        ForgetRemovedComponentsInOtherScenes();
+        removedComponents.clear();
     }
     catch (const std::exception& failure)
     {
-        std::fprintf(stderr, "Ossivane: the archetypes were not saved to '%s': %s\n", archetypeFile.c_str(),
-                     failure.what());
+        EditorSaveReport::Fail("the archetypes were not saved to '" + archetypeFile + "': " + failure.what());
     }
 }
 

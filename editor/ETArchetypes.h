@@ -1,5 +1,10 @@
 #pragma once
 
+#include "data/RapidJsonConfig.h"
+
+#include <rapidjson/document.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +27,10 @@ class ETArchetypes : public EditorWindow
 public:
     ETArchetypes() : EditorWindow("Archetypes") {}
 
+    // Notes what the writer writes for the archetypes as they were read, so that a save changes in the
+    // file only what was edited since.
+    void Init() override;
+    void Shutdown() override;
     void Draw() override;
     // Rewrites "Archetypes" in Archetypes.json's document and queues the file.
     void Save() override;
@@ -40,14 +49,24 @@ public:
     // made from it that lacks the type. Unknown types do nothing.
     static void AddComponent(GameObject* archetype, const std::string& typeName);
     // Removes the component from the archetype and its type from every scene object made from it, whose
-    // update layers are worked out again.
+    // update layers are worked out again. The scene writer is told, so the objects' overrides of the type
+    // and their "DeletedComponents" entries for it are not written back; the next Save also takes them out
+    // of the other scenes' files.
     static void RemoveComponent(GameObject* archetype, Component* component);
+    // Takes the overrides of removed archetype components out of the listed scenes' documents other than
+    // the current one (which the scene writer writes) and queues those that changed. Failures go to the
+    // save report.
+    static void ForgetRemovedComponentsInOtherScenes();
     // A new archetype with a Transform at (0, 0), registered and selected; false (nothing made) when the
     // name is empty or taken by an archetype.
     static bool CreateArchetype(const std::string& name);
 
-    // Writes every archetype under "Archetypes" as "Archetype0", "Archetype1", ... in name order.
+    // Writes every archetype under "Archetypes" as "Archetype0", "Archetype1", ...: those the document
+    // holds already at their places, changed only where they changed since TakeLoadedArchetypes (all of
+    // their members without it), new ones after them in name order, with every member.
     static void WriteArchetypes(JsonObject& root);
+    // Notes the writer's output for the archetypes as they are now (see Init).
+    static void TakeLoadedArchetypes();
 
     inline static const std::string archetypeFile = "..\\Resources\\Data\\Archetypes.json";
 
@@ -55,6 +74,12 @@ public:
     inline static GameObject* selection = nullptr;
     inline static std::string newArchetypeName = "NewObject";
     inline static bool nameTakenShown = false;
+    inline static bool nameEmptyShown = false; // "Name cannot be empty!" is showing
+    // Archetype name and component type of every component removed from an archetype since the last save.
+    inline static std::vector<std::pair<std::string, std::string>> removedComponents;
+    // What the writer wrote for the archetypes as they were read; null before Init and after Shutdown.
+    inline static std::unique_ptr<rapidjson::Document> loadedArchetypes;
+    inline static unsigned long loadedArchetypesReading = 0; // the reading of the file it stands for
 
 private:
     void DrawList();
@@ -65,6 +90,8 @@ private:
     static bool DrawComponentHeader(GameObject* archetype, Component* component, int& removeCounter);
     static void DrawAddComponent(GameObject* archetype);
     static void Select(GameObject* archetype);
+    // Every archetype in name order with all of its members, under a new "Archetypes" of `root`.
+    static void WriteAllArchetypes(JsonObject& root);
 };
 
 } // namespace VLMEngine

@@ -16,6 +16,7 @@
 #include "editor/ETChildObjects.h"
 #include "editor/EWEditor.h"
 #include "editor/EditorPopupFlags.h"
+#include "editor/EditorSaveReport.h"
 #include "editor/EditorWidgets.h"
 #include "editor/StyleColorsGreen.h"
 #include "engine/EngineState.h"
@@ -435,14 +436,29 @@ void ETInspector::Save()
     {
         JsonObject file(path, 0);
         JsonObject settings = file.GetObject(scene);
-        settings.Remove("GameObjects");
-        JsonObject list = settings.AddObject("GameObjects");
-        AuthoredScene::WriteScene(list);
+        // Written aside, then put in the place "GameObjects" has in the document, so that the scene's
+        // other members keep their order.
+        rapidjson::Document written;
+        written.SetObject();
+        JsonObject list;
+        list.name = "GameObjects";
+        list.path = path;
+        list.value = &written;
+        list.document = &written;
+        const auto found = settings.value->FindMember("GameObjects");
+        const bool present = found != settings.value->MemberEnd();
+        AuthoredScene::WriteScene(list, present && found->value.IsObject() ? &found->value : nullptr);
+        rapidjson::Document::AllocatorType& allocator = file.document->GetAllocator();
+        if (present)
+            found->value.CopyFrom(written, allocator);
+        else
+            settings.value->AddMember("GameObjects", rapidjson::Value(written, allocator), allocator);
     }
     catch (const std::runtime_error& error)
     {
         // A scene file that lost its scene object must not end the game and the designer's session.
-        std::fprintf(stderr, "Ossivane: the scene \"%s\" was not saved: %s\n", scene.c_str(), error.what());
+        EditorSaveReport::Fail("the scene \"" + scene + "\" was not saved to '" + path +
+                               "': " + error.what());
         return;
     }
     Serialization::QueueSave(path, 0);

@@ -11,6 +11,7 @@
 
 #include "editor/Editor.h"
 #include "editor/EditorPopupFlags.h"
+#include "editor/EditorSaveReport.h"
 #include "editor/EditorWidgets.h"
 #include "platform/FilePath.h"
 #include "render/SpriteSource.h"
@@ -178,8 +179,13 @@ void ETTextureMaps::DrawAddPopup()
 void ETTextureMaps::Save()
 {
     // A failed write keeps the mark, so the next save tries again.
-    if (changed && TextureManager::SaveAliases())
+    if (!changed)
+        return;
+    std::string why;
+    if (TextureManager::SaveAliases(&why))
         changed = false;
+    else
+        EditorSaveReport::Fail(why);
 }
 
 void ETTextureMaps::OnTextureNamesChanged(const EventData& eventData)

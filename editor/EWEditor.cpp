@@ -2,12 +2,14 @@
 
 #include <GLFW/glfw3.h>
 
+#include "data/Serialization.h"
 #include "editor/AuthoredScene.h"
 #include "editor/ETAnimationEditor.h"
 #include "editor/ETArchetypes.h"
 #include "editor/ETInspector.h"
 #include "editor/ETTextureMaps.h"
 #include "editor/EditorPopupFlags.h"
+#include "editor/EditorSaveReport.h"
 #include "editor/EditorWidgets.h"
 #include "engine/EngineState.h"
 #include "engine/Events.h"
@@ -207,8 +209,14 @@ void EWEditor::Save()
     Events::TriggerEvent("Editor Save Start", none);
     for (EditorWindow* tab : tabs)
         tab->Save();
-    // What was edited is now in the documents: nothing is left unsaved, so scene changes go through again.
-    EngineState::editorUnsavedChanges = false;
+    // The files are written now, not at the next frame, so that the outcome is known here: a failure
+    // keeps the unsaved mark (scene changes and quitting still ask) and is shown to the designer.
+    std::vector<std::string> failures;
+    Serialization::WriteQueue(&failures);
+    for (const std::string& failure : failures)
+        EditorSaveReport::Fail(failure);
+    if (EditorSaveReport::Finish())
+        EngineState::editorUnsavedChanges = false;
     Events::TriggerEvent("Editor Save End", none);
 }
 

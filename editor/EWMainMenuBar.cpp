@@ -4,7 +4,9 @@
 
 #include <imgui.h>
 
+#include "data/Serialization.h"
 #include "editor/Editor.h"
+#include "editor/EditorSaveReport.h"
 #include "editor/EditorWidgets.h"
 #include "engine/EngineState.h"
 #include "engine/Events.h"
@@ -83,6 +85,8 @@ void EWMainMenuBar::Draw()
         DrawAddScenePopup();
     if (sceneSettings.open)
         sceneSettings.Draw();
+    // Last, so that it lies over every other editor window.
+    EditorSaveReport::Draw();
 
     ImGui::EndMainMenuBar();
 }
@@ -124,10 +128,15 @@ void EWMainMenuBar::DrawUnsavedChangesModal()
         if (ImGui::Button("Save"))
         {
             unsavedModalOpen = false;
-            EngineState::editorUnsavedChanges = false;
-            // The tabs save now, before the scene manager's next update switches scenes.
-            SceneManager::SetScene(std::exchange(pendingScene, std::string()));
-            Save();
+            // The scene is left only when everything was written: after a failed save the edits are
+            // still only in the editor, the failure is on screen and the mark stays, so a later scene
+            // change asks again.
+            const std::string scene = std::exchange(pendingScene, std::string());
+            if (SaveAll())
+            {
+                EngineState::editorUnsavedChanges = false;
+                SceneManager::SetScene(scene);
+            }
         }
         ImGui::SameLine();
         if (ImGui::Button("Discard"))
@@ -167,21 +176,21 @@ void EWMainMenuBar::DrawAddScenePopup()
             const std::string& name = SceneManager::newSceneName;
             const std::vector<std::string>& scenes = SceneManager::sceneList;
             sceneExistsShown = std::find(scenes.begin(), scenes.end(), name) != scenes.end();
-            sceneNameInvalidShown = !sceneExistsShown && !IsValidNewSceneName(name);
-            // The scene manager refuses, with its reason on standard error, what cannot be a scene file.
-            if (!sceneExistsShown && !sceneNameInvalidShown)
-            {
-                if (SceneManager::CreateScene())
-                    addScenePopupOpen = false;
-                else
-                    sceneNameInvalidShown = true;
-            }
+            sceneNameProblem = sceneExistsShown ? std::string() : NewSceneNameProblem(name);
+            // The scene manager says what else keeps a name from being a scene file.
+            if (!sceneExistsShown && sceneNameProblem.empty() && SceneManager::CreateScene(&sceneNameProblem))
+                addScenePopupOpen = false;
+            sceneNameInvalidShown = !sceneNameProblem.empty();
         }
         if (sceneExistsShown)
             ImGui::TextColored(EditorWidgets::ProblemColour, "Scene of this name already exists!");
         if (sceneNameInvalidShown)
-            ImGui::TextColored(EditorWidgets::ProblemColour,
-                               "Scene name is invalid! (Name has spaces, is empty)");
+        {
+            // Wrapped: the reason may name a file or carry a system's message.
+            ImGui::PushStyleColor(ImGuiCol_Text, EditorWidgets::ProblemColour);
+            ImGui::TextWrapped("%s", sceneNameProblem.c_str());
+            ImGui::PopStyleColor();
+        }
     }
     ImGui::End();
 
@@ -190,25 +199,49 @@ void EWMainMenuBar::DrawAddScenePopup()
         SceneManager::newSceneName = "NewScene";
         sceneExistsShown = false;
         sceneNameInvalidShown = false;
+        sceneNameProblem.clear();
     }
 }
 
 bool EWMainMenuBar::IsValidNewSceneName(const std::string& name)
 {
-    return !name.empty() && name.find(' ') == std::string::npos;
+    return NewSceneNameProblem(name).empty();
+}
+
+std::string EWMainMenuBar::NewSceneNameProblem(const std::string& name)
+{
+    if (name.empty())
+        return "Scene name is empty!";
+    if (name.find(' ') != std::string::npos)
+        return "Scene name has a space!";
+    return {};
 }
 
 void EWMainMenuBar::Save()
 {
+    SaveAll();
+}
+
+bool EWMainMenuBar::SaveAll()
+{
+    EditorSaveReport::lastSaveFailed = false;
     // The scene settings listen for this, as they do when the "Editor" window's File menu saves.
     void* none = nullptr;
     Events::TriggerEvent("Editor saving", none);
+    // The "Editor" window ends its save itself: a failure keeps the unsaved mark and opens the window.
     for (EditorWindow* window : Editor::windows)
         if (window->title == "Editor")
         {
             window->Save();
-            return;
+            break;
         }
+    // Whatever is still queued (everything, without an "Editor" window) is written now as well.
+    std::vector<std::string> failures;
+    Serialization::WriteQueue(&failures);
+    for (const std::string& failure : failures)
+        EditorSaveReport::Fail(failure);
+    EditorSaveReport::Finish();
+    return !EditorSaveReport::lastSaveFailed;
 }
 
 void EWMainMenuBar::OnModifiableMemberEdited(const EventData&)

@@ -21,6 +21,9 @@ public:
     // Saves everything the editor edits: the scene settings (through "Editor saving") and the "Editor"
     // window's tabs.
     void Save() override;
+    // As Save: true when every file was written; false when a writer failed (the failure window is then
+    // open and the unsaved mark set).
+    static bool SaveAll();
 
     // "ModifiableMember Edited": the editor holds unsaved changes.
     void OnModifiableMemberEdited(const EventData& eventData);
@@ -33,6 +36,9 @@ public:
     // Whether `name` may be given to a new scene: not empty and without a blank; otherwise the scene
     // manager still refuses names that cannot be a file of the scene folder.
     static bool IsValidNewSceneName(const std::string& name);
+    // What is wrong with `name` as a new scene's name by the rule above, as the popup says it; empty
+    // when nothing is.
+    static std::string NewSceneNameProblem(const std::string& name);
 
     inline static bool unsavedModalOpen = false;
     inline static std::string pendingScene;
@@ -40,6 +46,8 @@ public:
     inline static bool addScenePopupOpen = false;
     inline static bool sceneExistsShown = false;
     inline static bool sceneNameInvalidShown = false;
+    // What sceneNameInvalidShown shows: what is wrong with the name, or why the scene was not made.
+    inline static std::string sceneNameProblem;
 
 private:
     void DrawQuitPopup();

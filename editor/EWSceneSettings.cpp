@@ -10,9 +10,11 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "data/JsonMerge.h"
 #include "data/JsonObject.h"
 #include "data/MemberList.h"
 #include "data/Serialization.h"
+#include "editor/EditorSaveReport.h"
 #include "editor/EditorWidgets.h"
 #include "engine/EngineState.h"
 #include "engine/Events.h"
@@ -27,7 +29,8 @@ namespace VLMEngine
 
 EWSceneSettings::EWSceneSettings()
     : EditorWindow("Current Scene Settings"),
-      editorSaving("Editor saving", this, &EWSceneSettings::OnEditorSaving)
+      editorSaving("Editor saving", this, &EWSceneSettings::OnEditorSaving),
+      sceneLoaded("Scene Loaded", this, &EWSceneSettings::OnSceneLoaded)
 {
 }
 
@@ -44,6 +47,88 @@ void EWSceneSettings::PlaceBesideEditor() const
     if (x + size.x > displayWidth)
         x = std::max(0.0f, editor->Pos.x - gap - size.x);
     ImGui::SetNextWindowPos(ImVec2(x, editor->Pos.y), ImGuiCond_Appearing);
+}
+
+namespace
+{
+
+// Makes the value at `path` (keys from the root) in `to` what it is in `from`, or removes it when `from` has
+// none there. Objects on the way are made when missing.
+void CopyAt(const rapidjson::Value& from, rapidjson::Value& to, const std::vector<std::string>& path,
+            rapidjson::Document::AllocatorType& allocator)
+{
+    const rapidjson::Value* source = &from;
+    rapidjson::Value* target = &to;
+    for (size_t i = 0; i < path.size(); ++i)
+    {
+        const rapidjson::Value key(rapidjson::StringRef(path[i].c_str(), path[i].size()));
+        const bool last = i + 1 == path.size();
+        const auto found =
+            source != nullptr && source->IsObject() ? source->FindMember(key) : from.MemberEnd();
+        source =
+            source != nullptr && source->IsObject() && found != source->MemberEnd() ? &found->value : nullptr;
+        if (!target->IsObject())
+            return;
+        const auto there = target->FindMember(key);
+        if (last)
+        {
+            if (source == nullptr)
+            {
+                if (there != target->MemberEnd())
+                    target->EraseMember(there);
+            }
+            else if (there != target->MemberEnd())
+            {
+                // Made equal in place, against its own copy: what stays keeps its text.
+                const rapidjson::Value before(there->value, allocator);
+                JsonMerge::Merge(there->value, &before, *source, allocator);
+            }
+            else
+                target->AddMember(rapidjson::Value(key, allocator), rapidjson::Value(*source, allocator),
+                                  allocator);
+            return;
+        }
+        if (source == nullptr)
+            return; // nothing of it lives now: what the file has stays
+        if (there == target->MemberEnd())
+        {
+            target->AddMember(rapidjson::Value(key, allocator), rapidjson::Value(rapidjson::kObjectType),
+                              allocator);
+            target = &(*target)[path[i].c_str()];
+        }
+        else
+            target = &there->value;
+    }
+}
+
+// A JsonObject on the root of a document of the caller's own (not one of the cache).
+JsonObject OnDocument(rapidjson::Document& document)
+{
+    JsonObject root;
+    root.name = "settings";
+    root.path = "";
+    root.value = &document;
+    root.document = &document;
+    return root;
+}
+
+} // namespace
+
+void EWSceneSettings::NoteEdit(std::vector<std::string> path)
+{
+    if (std::find(edits.begin(), edits.end(), path) == edits.end())
+        edits.push_back(std::move(path));
+}
+
+void EWSceneSettings::OnSceneLoaded(const EventData&)
+{
+    edits.clear();
+    loadedSettings = std::make_unique<rapidjson::Document>();
+    loadedSettings->SetObject();
+    JsonObject settings = OnDocument(*loadedSettings);
+    WriteSettings(settings);
+    loadedScene = SceneManager::currentScene;
+    loadedReading = Serialization::ReadingOf(SceneManager::ScenePath(loadedScene));
 }
 
 void EWSceneSettings::Draw()
@@ -67,7 +152,10 @@ void EWSceneSettings::Draw()
         const std::array<float, 4> clear = Graphics::GetClearColor();
         float colour[3] = {clear[0], clear[1], clear[2]};
         if (ImGui::ColorEdit3("Window Color", colour, ImGuiColorEditFlags_NoAlpha))
+        {
             glClearColor(colour[0], colour[1], colour[2], 1.0f);
+            NoteEdit({"WindowColor"});
+        }
 
         DrawCameras();
         size = ImGui::GetWindowSize();
@@ -89,11 +177,21 @@ void EWSceneSettings::DrawCameras()
                 continue;
             ImGui::Text("\t");
             ImGui::SameLine();
-            member->Edit(behavior);
+            const bool edited = member->Edit(behavior);
             // Choosing another behaviour type replaced (and deleted) the one whose members these are:
             // its list must not be walked further. The new behaviour's members show from the next frame.
             if (camera->behavior != behavior)
+            {
+                NoteEdit({name});
                 break;
+            }
+            if (!edited)
+                continue;
+            NoteEdit({name, member->name});
+            // The view keys follow the play camera's state, which its members may steer.
+            if (name == "Default")
+                for (const char* key : {"ViewportWidth", "ViewportHeight", "FixedCameraX", "FixedCameraY"})
+                    NoteEdit({key});
         }
     }
 }
@@ -123,6 +221,7 @@ void EWSceneSettings::Save()
         JsonObject document(path, 0);
         if (document.value == nullptr || !document.Has(scene))
         {
+            // Nothing to write into; the scene writer reports the same file's fault to the designer.
             std::fprintf(
                 stderr,
                 "Ossivane: the settings of scene \"%s\" were not saved: '%s' holds no object \"%s\"\n",
@@ -130,13 +229,35 @@ void EWSceneSettings::Save()
             return;
         }
         JsonObject settings = document.GetObject(scene);
-        WriteSettings(settings);
+        rapidjson::Document fresh;
+        fresh.SetObject();
+        JsonObject freshSettings = OnDocument(fresh);
+        WriteSettings(freshSettings);
+        // What the settings were when this reading of the file was loaded or last saved.
+        const bool known = loadedScene == scene && loadedReading == Serialization::ReadingOf(path);
+        const rapidjson::Value* base = known ? loadedSettings.get() : nullptr;
+        if (base != nullptr)
+        {
+            // Play moves the cameras (their offsets follow the player): only what was edited here is
+            // taken from them, the rest stays as the scene was read or last saved.
+            rapidjson::Document live;
+            live.Swap(fresh);
+            fresh.CopyFrom(*base, fresh.GetAllocator());
+            for (const std::vector<std::string>& path : edits)
+                CopyAt(live, fresh, path, fresh.GetAllocator());
+        }
+        JsonMerge::Merge(*settings.value, base, fresh, document.document->GetAllocator());
+        edits.clear();
+        // The document stands for these settings now: the next save compares with them.
+        loadedSettings = std::make_unique<rapidjson::Document>();
+        loadedSettings->Swap(fresh);
+        loadedScene = scene;
+        loadedReading = Serialization::ReadingOf(path);
         Serialization::QueueSave(path, 0);
     }
     catch (const std::exception& failure)
     {
-        std::fprintf(stderr, "Ossivane: the settings of scene \"%s\" were not saved: %s\n", scene.c_str(),
-                     failure.what());
+        EditorSaveReport::Fail("the settings of scene \"" + scene + "\" were not saved: " + failure.what());
     }
 }
 

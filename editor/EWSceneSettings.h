@@ -1,5 +1,13 @@
 #pragma once
 
+#include "data/RapidJsonConfig.h"
+
+#include <rapidjson/document.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
 #include <imgui.h>
 
 #include "editor/EditorWindow.h"
@@ -28,6 +36,9 @@ public:
 
     // "Editor saving": Save.
     void OnEditorSaving(const EventData& eventData);
+    // "Scene Loaded": notes what WriteSettings writes for the scene as it was read, so that a save
+    // changes in the file only the settings that changed since.
+    void OnSceneLoaded(const EventData& eventData);
 
     ImVec2 size{400.0f, 500.0f};
 
@@ -35,8 +46,17 @@ private:
     // Opens the window beside the "Editor" window rather than over it.
     void PlaceBesideEditor() const;
     void DrawCameras();
+    // A setting was edited in the window: its path of keys in the scene's settings object.
+    void NoteEdit(std::vector<std::string> path);
 
     EventSubscription editorSaving;
+    EventSubscription sceneLoaded;
+    // WriteSettings's output when `loadedScene` was loaded; null before the first scene.
+    std::unique_ptr<rapidjson::Document> loadedSettings;
+    std::string loadedScene;
+    unsigned long loadedReading = 0; // the reading of the scene's document they stand for
+    // What was edited in the window since then; a save takes only these from the cameras and the colour.
+    std::vector<std::vector<std::string>> edits;
 };
 
 } // namespace VLMEngine

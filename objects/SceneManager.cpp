@@ -28,6 +28,7 @@
 #include "gameplay/TriggerMovement.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
+#include "platform/AtomicFile.h"
 #include "platform/FilePath.h"
 #include "platform/RegularFile.h"
 #include "render/Camera.h"
@@ -290,50 +291,72 @@ void SceneManager::LoadScene()
     }
 }
 
-bool SceneManager::CreateScene()
+bool SceneManager::CreateScene(std::string* problem)
 {
     const std::string name = newSceneName;
-    const auto refuse = [&name](const std::string& why)
+    const auto refuse = [&name, problem](const std::string& why, const std::string& shown)
     {
         Report("Ossivane: the scene \"%s\" was not created: %s\n", name, why);
+        if (problem)
+            *problem = shown;
         return false;
     };
 
+    const char* const plainName =
+        "a scene name must be a plain file name (no folder, no separator, not \".\" or \"..\")";
+    if (name.empty())
+        return refuse(plainName, "Scene name is empty!");
     if (!IsSafeRelativeName(name, false))
-        return refuse(
-            "a scene name must be a plain file name (no folder, no separator, not \".\" or \"..\")");
+        return refuse(plainName, "Scene name may not hold \"/\" or \"\\\", nor be \".\" or \"..\".");
     if (name == "Quit" || name == "Restart")
-        return refuse("that name is a request, not a scene");
+        return refuse("that name is a request, not a scene",
+                      "\"" + name + "\" is a request, not a scene name!");
     if (std::find(sceneList.begin(), sceneList.end(), name) != sceneList.end())
-        return refuse("a scene of that name exists already");
+        return refuse("a scene of that name exists already", "Scene of this name already exists!");
+    const std::string fileName = name + ".json";
+    if (fileName.size() > kLongestFileName)
+        return refuse("its file name would be " + std::to_string(fileName.size()) +
+                          " bytes long, and file names " + "may have at most " +
+                          std::to_string(kLongestFileName),
+                      "Scene name is too long: " + std::to_string(name.size()) + " bytes, at most " +
+                          std::to_string(kLongestFileName - 5) + "!");
 
     // File names are matched without regard to case where the exact name does not exist, so a name
-    // that differs from a file of the folder only in case would empty that file.
+    // that differs from a file of the folder only in case would empty that file. A file of exactly this
+    // name is no scene (the list does not name it): what a creation cut short left behind.
     const std::string path = ScenePath(name);
     std::error_code error;
     const std::filesystem::path file = ToFileSystemPath(path);
-    if (std::filesystem::exists(file, error))
-        return refuse("the file '" + file.string() + "' exists already");
+    if (std::filesystem::exists(file, error) && file.filename().string() != fileName)
+        return refuse("the file '" + file.string() + "' exists already",
+                      "The scene file " + file.filename().string() + " exists already!");
 
-    try
-    {
-        Serialization::CreateJsonFile(path);
-    }
-    catch (const std::exception& failure)
-    {
-        return refuse(failure.what());
-    }
+    // The scene file first, complete; the list, which makes it a scene, last.
+    rapidjson::Document document;
+    document.SetObject();
+    rapidjson::Value scene(rapidjson::kObjectType);
+    scene.AddMember("GameObjects", rapidjson::Value(rapidjson::kObjectType), document.GetAllocator());
+    document.AddMember(rapidjson::Value(name.c_str(), document.GetAllocator()), scene,
+                       document.GetAllocator());
+    std::string text;
+    std::string why;
+    Trace::Message("Creating file '%s'", path.c_str());
+    if (!Serialization::PrintDocument(document, text) || !WriteFileAtomically(file.string(), text, &why))
+        return refuse("Could not create file " + path + (why.empty() ? std::string() : ": " + why),
+                      "The scene file could not be written: " + why);
+    // A leftover file read earlier in the run is cached as it was: the cache holds the new scene too.
+    if (rapidjson::Document* cached = Serialization::ParseDocument(path, text))
+        cached->CopyFrom(document, cached->GetAllocator());
 
     sceneList.push_back(name);
-    JsonObject document(path, 0);
-    document.AddObject(name).AddObject("GameObjects");
-    Serialization::QueueSave(path, 0);
-
-    if (!SaveJsonFile(FileLocation{sceneListPath, 0}, "SceneList", sceneList))
+    if (!SaveJsonFile(FileLocation{sceneListPath, 0}, "SceneList", sceneList, &why))
     {
         Report(
             "Ossivane: the scene list '%s' was not saved; the new scene \"%s\" is listed for this run only\n",
             sceneListPath, name);
+        std::fprintf(stderr, "Ossivane: %s\n", why.c_str());
+        if (problem)
+            *problem = "The scene is made, but the scene list could not be saved: " + why;
         return false;
     }
     return true;

@@ -45,17 +45,24 @@ public:
     // Loads currentScene from its file into the camera settings and the object store. A missing or
     // broken file raises an error that names the file and says what is wrong.
     static void LoadScene();
-    // Makes the scene newSceneName: its file with an empty "GameObjects", and its entry in the scene
-    // list, which is saved. Refuses, with a message on standard error and false, a name that could
-    // leave the scene folder or is taken (also by a file whose name differs only in case); a scene
-    // whose file could not be created is not listed. False also when the list file could not be
-    // written, in which case the scene stays usable for this run.
-    static bool CreateScene();
+    // Makes the scene newSceneName: first its file, complete with an empty "GameObjects", then its entry
+    // in the scene list, which is saved last; so a save cut short leaves either no new scene or a
+    // complete one that the list names. A file of exactly that name that the list does not name (left
+    // by such a save) is replaced. Refuses, with a message on standard error and false, a name that
+    // could leave the scene folder, is a request ("Quit", "Restart"), is taken (also by a file whose
+    // name differs only in case) or makes a file name longer than the file system takes (255 bytes);
+    // a scene whose file could not be written is not listed. False also when the list file could not
+    // be written, in which case the scene stays usable for this run. `problem` (when not null) receives
+    // a short sentence for the designer saying what is wrong.
+    static bool CreateScene(std::string* problem = nullptr);
     // "SceneManager Is Changing": readies the collectible counter for the scene to come.
     static void OnSceneChanging(const EventData& eventData);
 
     // The file of a scene: "..\Resources\Data\SceneData\" + name + ".json".
     static std::string ScenePath(const std::string& name);
+
+    // The longest file name the file systems the game runs on take, in bytes.
+    static constexpr size_t kLongestFileName = 255;
 
     // The scene-list file (the doubled separator is harmless).
     inline static const std::string sceneListPath = "..\\Resources\\Data\\\\SceneData\\SceneList.json";

@@ -29,11 +29,21 @@ bool Fail(std::string* error, const std::string& path, const char* what, int cod
 // than as the work of a save in progress (another instance of the game writing the same file).
 constexpr std::chrono::seconds kStaleAfter(10);
 
+// What the temporary files of a target named `name` start with: ".<name>." then six letters or digits.
+// A long name is cut, so that the temporary name stays within the file system's 255 bytes whenever the
+// target's own name does. (Two targets whose names share their first 247 bytes then share the prefix,
+// and a save of one may clear stale temporaries of the other: they are left-overs either way.)
+std::string TemporaryPrefix(const std::string& name)
+{
+    constexpr size_t kLongestStem = 255 - 8; // the dot before, the dot after and the six letters
+    return "." + name.substr(0, std::min(name.size(), kLongestStem)) + ".";
+}
+
 // Removes what interrupted saves of `target` left behind: files named as WriteFileAtomically names its
-// temporary files (".<name>.XXXXXX", six letters or digits), regular files only, old enough.
+// temporary files (TemporaryPrefix and six letters or digits), regular files only, old enough.
 void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& name)
 {
-    const std::string prefix = "." + name + ".";
+    const std::string prefix = TemporaryPrefix(name);
     std::error_code error;
     const auto now = std::filesystem::file_time_type::clock::now();
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
@@ -62,7 +72,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
     const std::filesystem::path target(path);
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     RemoveStaleTemporaries(folder, target.filename().string());
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string temporary = (folder / (TemporaryPrefix(target.filename().string()) + "XXXXXX")).string();
 
     const int fd = mkstemp(temporary.data());
     if (fd < 0)

@@ -168,7 +168,7 @@ void TextureManager::SetAlias(const std::string& alias, const std::string& fileN
     Events::TriggerEvent("TextureNames changed", changed);
 }
 
-bool TextureManager::SaveAliases()
+bool TextureManager::SaveAliases(std::string* error)
 {
     std::ostringstream text;
     {
@@ -176,10 +176,13 @@ bool TextureManager::SaveAliases()
         cereal::JSONOutputArchive archive(text);
         archive(cereal::make_nvp("TextureAliases", aliases));
     }
-    std::string error;
-    if (!WriteFileAtomically(ToFileSystemPath(aliasFile).string(), text.str(), &error))
+    std::string why;
+    if (!WriteFileAtomically(ToFileSystemPath(aliasFile).string(), text.str(), &why))
     {
-        std::cerr << "The texture aliases were not saved: " << error << "\n";
+        if (error)
+            *error = "The texture aliases were not saved: " + why;
+        else
+            std::cerr << "The texture aliases were not saved: " << why << "\n";
         return false;
     }
     const std::string* saved = nullptr;

@@ -36,8 +36,9 @@ public:
     // Inserts or replaces one alias and posts "TextureNames changed" with it.
     static void SetAlias(const std::string& alias, const std::string& fileName);
     // Writes the table to the alias file, whole or not at all. On success posts "TextureNames saved"
-    // and returns true; a failed write is reported on standard error and returns false.
-    static bool SaveAliases();
+    // and returns true; a failed write returns false with its cause, naming the file, in `error` (when
+    // not null) or else on standard error.
+    static bool SaveAliases(std::string* error = nullptr);
     // Makes the alias names, in table order, the options that the editor offers.
     static void RebuildAliasList();
 

@@ -150,12 +150,12 @@ TEST_F(JsonObjectTest, NumbersReadAndWriteAsTheirKinds)
     EXPECT_TRUE(json.value->FindMember("Seven")->value.IsDouble());
     EXPECT_EQ(json.Get<float>("Seven"), 1.5f);
 
-    // A float is stored widened to double, in the shortest text that reads back as that double.
+    // A float is stored as the double of its shortest text, so a 0.1 typed or read stays 0.1 on disk.
     json.Add<float>("Tenth", 0.1f);
     json.Add<int>("Count", 4);
     json.Add<unsigned int>("Mask", 4000000000u);
     const std::string text = Printed();
-    EXPECT_NE(text.find("\"Tenth\": 0.10000000149011612"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Tenth\": 0.1,\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\"Count\": 4,\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\"Mask\": 4000000000\n"), std::string::npos) << text;
     EXPECT_EQ(json.Get<float>("Tenth"), 0.1f);
@@ -171,8 +171,7 @@ TEST_F(JsonObjectTest, VectorsPadShortArraysAndSetOnlyTheirOwnComponents)
     json.Set<glm::vec4>("Vec", glm::vec4(6, 7, 8, 9)); // a shorter array grows to hold every component
     json.Add<glm::vec3>("New", glm::vec3(0.5f, 1, 2));
     const std::string text = Printed();
-    EXPECT_NE(text.find("\"Vec3\": [\n        4.0,\n        5.0,\n        3\n    ]"), std::string::npos)
-        << text;
+    EXPECT_NE(text.find("\"Vec3\": [4.0, 5.0, 3]"), std::string::npos) << text;
     EXPECT_EQ(json.Get<glm::vec4>("Vec"), glm::vec4(6, 7, 8, 9));
     EXPECT_EQ(json.Get<glm::vec3>("New"), glm::vec3(0.5f, 1, 2));
     EXPECT_EQ(json.value->FindMember("New")->value.Size(), 3u);

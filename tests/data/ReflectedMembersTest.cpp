@@ -244,10 +244,10 @@ TEST_F(ReflectedMembersTest, SaveSetsMembersInPlaceAndAppendsMissingOnes)
         member->Save(&g, json);
     EXPECT_EQ(Printed(json),
               "{\n    \"Direction\": \"Down\",\n    \"Label\": \"lamp\",\n    \"Speed\": 0.5,\n"
-              "    \"Offset\": [\n        0.0,\n        0.0\n    ],\n"
-              "    \"Tint\": [\n        1.0,\n        1.0,\n        1.0\n    ],\n"
-              "    \"Color\": [\n        1.0,\n        1.0,\n        1.0,\n        1.0\n    ],\n"
-              "    \"On\": false,\n    \"Layout\": \"\",\n    \"Count\": 0,\n    \"Mask\": 0\n}");
+              "    \"Offset\": [0.0, 0.0],\n"
+              "    \"Tint\": [1.0, 1.0, 1.0],\n"
+              "    \"Color\": [1.0, 1.0, 1.0, 1.0],\n"
+              "    \"On\": false,\n    \"Layout\": \"\",\n    \"Count\": 0,\n    \"Mask\": 0\n}\n");
 
     // What Save wrote, Load reads back as it was.
     Gadget copy;

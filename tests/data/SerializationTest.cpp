@@ -104,7 +104,8 @@ TEST_F(SerializationTest, QueuedSavesWriteTheDocumentAsItIsAtTheUpdate)
 
     Serialization system;
     system.Update(0.0f);
-    EXPECT_EQ(ReadFile(DataFile("scene.json")), "{\n    \"Fullscreen\": true,\n    \"MasterVolume\": 1.0\n}");
+    EXPECT_EQ(ReadFile(DataFile("scene.json")),
+              "{\n    \"Fullscreen\": true,\n    \"MasterVolume\": 1.0\n}\n");
 
     // The queue is empty now: a later change stays in the cache only.
     scene.Set<bool>("Fullscreen", false);
@@ -152,7 +153,7 @@ TEST_F(SerializationTest, FailedWritesReportFailureAndLeaveTheOldFile)
     // With the folder writable again the same document is saved.
     fs::permissions(DataFile("level.json").parent_path(), fs::perms::owner_all, fs::perm_options::add);
     EXPECT_TRUE(Serialization::WriteDocument(DataPath("level.json"), DataPath("level.json"), 0));
-    EXPECT_EQ(ReadFile(DataFile("level.json")), "{\n    \"A\": 2\n}");
+    EXPECT_EQ(ReadFile(DataFile("level.json")), "{\n    \"A\": 2\n}\n");
 }
 
 TEST_F(SerializationTest, CreateJsonFileWritesAnEmptyObjectAndKeepsACachedDocument)

@@ -218,9 +218,16 @@ TEST_F(ArchetypesTabTest, NewArchetypesNeedAFreeName)
         return false;
     };
     EditorPopupFlags::addPopupOpen = true;
+    // An empty name is said to be empty, not taken.
+    ETArchetypes::newArchetypeName = "";
+    ASSERT_TRUE(clickCreate());
+    EXPECT_TRUE(ETArchetypes::nameEmptyShown);
+    EXPECT_FALSE(ETArchetypes::nameTakenShown);
+    EXPECT_TRUE(EditorPopupFlags::addPopupOpen);
     ETArchetypes::newArchetypeName = "Post";
     ASSERT_TRUE(clickCreate());
     EXPECT_TRUE(ETArchetypes::nameTakenShown);
+    EXPECT_FALSE(ETArchetypes::nameEmptyShown);
     EXPECT_TRUE(EditorPopupFlags::addPopupOpen);
     Frame();
     EXPECT_TRUE(HeadlessImGui::ShowsAll(HeadlessImGui::DrawnWindow("Add New Archetype")))
@@ -231,6 +238,7 @@ TEST_F(ArchetypesTabTest, NewArchetypesNeedAFreeName)
     EXPECT_NE(Archetype("Shelf"), nullptr);
     EXPECT_EQ(ETArchetypes::newArchetypeName, "NewObject");
     EXPECT_FALSE(ETArchetypes::nameTakenShown);
+    EXPECT_FALSE(ETArchetypes::nameEmptyShown);
 }
 
 TEST_F(ArchetypesTabTest, TheWriterKeepsNameOrderAndContiguousKeys)

@@ -1,6 +1,7 @@
 // The "Editor" window without a game window: the camera it switches to and flies, the tabs' save, and what
 // a scene change does to it.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,10 @@
 
 #include "EditorDriver.h"
 #include "EditorTestSupport.h"
+#include "ScratchGameFolder.h"
+#include "editor/EditorSaveReport.h"
 #include "engine/FrameTiming.h"
+#include "objects/SceneManager.h"
 #include "render/CameraViewable.h"
 #include "tests/support/EventCounter.h"
 
@@ -165,6 +169,10 @@ TEST_F(EditorWindowTest, SavingRunsTheTabsBetweenItsEventsAndLeavesNothingUnsave
     EventSubscription onStart("Editor Save Start", &start, &Listener::On);
     EventSubscription onEnd("Editor Save End", &end, &Listener::On);
     SceneManager::currentScene = "Quit"; // no scene document: the inspector writes nothing
+    // The tabs' files are written at once, so they go to a game folder of the test's own.
+    ScratchGameFolder folder;
+    folder.Write("Resources/Data/Archetypes.json", "{}");
+    folder.Write("Resources/Data/Animations.json", "{}");
 
     EngineState::editorUnsavedChanges = true;
     int nothing = 0;
@@ -172,6 +180,66 @@ TEST_F(EditorWindowTest, SavingRunsTheTabsBetweenItsEventsAndLeavesNothingUnsave
     EXPECT_EQ(order, (std::vector<std::string>{"start", "end"}));
     EXPECT_FALSE(EngineState::editorUnsavedChanges);
     SceneManager::currentScene.clear();
+}
+
+TEST_F(EditorWindowTest, AFailedSaveKeepsTheMarkNamesFileAndCauseAndQuittingStillAsks)
+{
+    // A folder in place of a file: the save's rename cannot replace it, even for a user who may write
+    // anywhere.
+    struct Case
+    {
+        const char* what;
+        const char* folderInPlaceOf; // relative to the game folder; null: nothing fails
+        const char* named;           // what the failure must name
+    } cases[] = {{"every file written", nullptr, nullptr},
+                 {"the archetypes file", "Resources/Data/Archetypes.json", "Archetypes.json"},
+                 {"the animations file", "Resources/Data/Animations.json", "Animations.json"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ScratchGameFolder folder;
+        folder.Write("Resources/Data/Archetypes.json", "{}");
+        folder.Write("Resources/Data/Animations.json", "{}");
+        SceneManager::currentScene = "Quit"; // no scene document: the inspector writes nothing
+        // The documents are loaded before the file goes, as in a session where the designer edited them.
+        JsonObject("..\\Resources\\Data\\Archetypes.json", 0);
+        JsonObject("..\\Resources\\Data\\Animations.json", 0);
+        if (c.folderInPlaceOf)
+        {
+            std::filesystem::remove(folder.File(c.folderInPlaceOf));
+            std::filesystem::create_directories(folder.File(c.folderInPlaceOf) / "taken");
+        }
+
+        EngineState::editorUnsavedChanges = true;
+        int nothing = 0;
+        testing::internal::CaptureStderr();
+        Events::TriggerEvent("Make Editor Save", nothing);
+        testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(EngineState::editorUnsavedChanges, c.folderInPlaceOf != nullptr);
+        EXPECT_EQ(EditorSaveReport::windowOpen, c.folderInPlaceOf != nullptr);
+        if (c.folderInPlaceOf)
+        {
+            ASSERT_EQ(EditorSaveReport::shown.size(), 1u);
+            EXPECT_NE(EditorSaveReport::shown[0].find(c.named), std::string::npos)
+                << EditorSaveReport::shown[0];
+            EXPECT_NE(EditorSaveReport::shown[0].find("Is a directory"), std::string::npos)
+                << EditorSaveReport::shown[0];
+            // The window is drawn over the game, and a request to quit is held for the question.
+            driver->imgui.Frame([] { EditorSaveReport::Draw(); });
+            EXPECT_NE(HeadlessImGui::DrawnWindow("Save Failed"), nullptr);
+            EventCounter asked("Editor Has Unsaved Changes");
+            SceneManager::nextScene = "Here";
+            SceneManager::SetScene("Quit");
+            EXPECT_EQ(asked.count, 1);
+            EXPECT_EQ(SceneManager::nextScene, "Here");
+        }
+        EditorSaveReport::windowOpen = false;
+        EditorSaveReport::shown.clear();
+        SceneManager::currentScene.clear();
+        SceneManager::nextScene.clear();
+        EngineState::editorUnsavedChanges = false;
+    }
 }
 
 TEST_F(EditorWindowTest, ASceneChangeClosesTheWindowAndForgetsTheSelection)

@@ -46,15 +46,20 @@ TEST_F(MainMenuBarTest, AnEditHoldsTheNextSceneChangeUntilAnswered)
     struct Case
     {
         const char* button;
+        const char* failure; // what the save fails with; empty: it succeeds
         bool unsavedAfter;
         const char* nextScene;
         int saves;
-    } cases[] = {{"Save", false, "There", 1}, {"Discard", false, "There", 0}, {"Cancel", true, "Here", 0}};
+    } cases[] = {{"Save", "", false, "There", 1},
+                 {"Save", "cannot save 'Here.json': Permission denied", true, "Here", 1},
+                 {"Discard", "", false, "There", 0},
+                 {"Cancel", "", true, "Here", 0}};
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.button);
+        SCOPED_TRACE(std::string(c.button) + " " + c.failure);
         SceneManager::nextScene = "Here";
         editorWindow->saves = 0;
+        editorWindow->failure = c.failure;
         int member = 0;
         Events::TriggerEvent("ModifiableMember Edited", member);
         ASSERT_TRUE(EngineState::editorUnsavedChanges);
@@ -70,6 +75,15 @@ TEST_F(MainMenuBarTest, AnEditHoldsTheNextSceneChangeUntilAnswered)
         EXPECT_EQ(SceneManager::nextScene, c.nextScene);
         EXPECT_EQ(editorWindow->saves, c.saves);
         EXPECT_TRUE(EWMainMenuBar::pendingScene.empty());
+        // A failed save is shown in a window of its own, naming what failed.
+        EXPECT_EQ(EditorSaveReport::windowOpen, *c.failure != '\0');
+        if (*c.failure != '\0')
+        {
+            Frame();
+            EXPECT_NE(HeadlessImGui::DrawnWindow("Save Failed"), nullptr);
+            EXPECT_EQ(EditorSaveReport::shown, std::vector<std::string>{c.failure});
+        }
+        EditorSaveReport::windowOpen = false;
         EngineState::editorUnsavedChanges = false;
     }
 }

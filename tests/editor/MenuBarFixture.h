@@ -14,6 +14,7 @@
 #include "HeadlessImGui.h"
 #include "editor/EWMainMenuBar.h"
 #include "editor/Editor.h"
+#include "editor/EditorSaveReport.h"
 #include "editor/EditorWindow.h"
 #include "engine/EngineState.h"
 #include "engine/Events.h"
@@ -25,14 +26,20 @@ namespace EditorTest
 
 using namespace VLMEngine;
 
-// Stands for the "Editor" window: counts its saves.
+// Stands for the "Editor" window: counts its saves, which fail with `failure` when it is not empty.
 class CountingEditorWindow : public EditorWindow
 {
 public:
     CountingEditorWindow() : EditorWindow("Editor") {}
     void Draw() override {}
-    void Save() override { ++saves; }
+    void Save() override
+    {
+        ++saves;
+        if (!failure.empty())
+            EditorSaveReport::Fail(failure);
+    }
     int saves = 0;
+    std::string failure;
 };
 
 class MenuBarFixture : public testing::Test
@@ -62,6 +69,9 @@ protected:
         EWMainMenuBar::quitPopupOpen = false;
         EngineState::editorHoldsMouse = false;
         EWMainMenuBar::pendingScene.clear();
+        EditorSaveReport::pending.clear();
+        EditorSaveReport::shown.clear();
+        EditorSaveReport::windowOpen = EditorSaveReport::lastSaveFailed = false;
         EngineState::editorUnsavedChanges = false;
         EngineState::running = true;
         SceneManager::sceneList = savedList;

@@ -205,19 +205,32 @@ TEST_F(MenuBarToolsTest, AddNewSceneWritesTheSceneAndTheListToDisk)
     Frame();
     EXPECT_EQ(SceneManager::newSceneName, "NewScene");
 
+    const std::string tooLong(251, 'L'); // its file name would pass 255 bytes
     struct Case
     {
-        const char* name;
-        bool exists; // else invalid
-    } refused[] = {{"There", true}, {"Two Words", false}, {"", false}};
+        std::string name;
+        bool exists;      // else invalid
+        const char* says; // what the popup says is wrong with an invalid name
+    } refused[] = {{"There", true, ""},
+                   {"Two Words", false, "has a space"},
+                   {"", false, "is empty"},
+                   {"../evil", false, "may not hold \"/\""},
+                   {"a/b", false, "may not hold \"/\""},
+                   {"..", false, "nor be \".\" or \"..\""},
+                   {"Quit", false, "\"Quit\" is a request"},
+                   {tooLong, false, "too long: 251 bytes, at most 250"}};
     for (const Case& c : refused)
     {
         SCOPED_TRACE(c.name);
         SceneManager::newSceneName = c.name;
+        testing::internal::CaptureStderr();
         ASSERT_TRUE(ClickIn("Add New Scene", "Create"));
+        testing::internal::GetCapturedStderr();
         EXPECT_TRUE(EWMainMenuBar::addScenePopupOpen);
         EXPECT_EQ(EWMainMenuBar::sceneExistsShown, c.exists);
         EXPECT_EQ(EWMainMenuBar::sceneNameInvalidShown, !c.exists);
+        EXPECT_NE(EWMainMenuBar::sceneNameProblem.find(c.says), std::string::npos)
+            << EWMainMenuBar::sceneNameProblem;
         EXPECT_EQ(SceneManager::sceneList.size(), 2u);
     }
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorTestSupport.h"
+#include "editor/ETArchetypes.h"
 #include "editor/ETInspector.h"
 #include "render/CameraViewable.h"
 
@@ -361,5 +362,82 @@ TEST_F(SceneWriterTest, EachKindOfEditIsSavedAndNothingPlayChangedBesideIt)
         inspector.Save();
         EXPECT_TRUE(SameJson(*SavedObjects(scene).GetObject("Object1").value, c.expected));
         GameObjectManager::ClearObjects(ObjectState::Active);
+    }
+}
+
+TEST_F(SceneWriterTest, AComponentRemovedFromAnArchetypeLeavesItsObjectsInEveryScene)
+{
+    // Lamp A overrides the component, Lamp B had dropped it, the post is made from another archetype.
+    const char* const objects = R"({
+        "Object1": {"Archetype": "Lamp", "Name": "Lamp A", "Components": {"Dial": {"Value": 8}}},
+        "Object2": {"Archetype": "Lamp", "Name": "Lamp B", "DeletedComponents": ["Dial"]},
+        "Object3": {"Archetype": "Post", "Components": {"Dial": {"Value": 4}}},
+        "Object4": {"Archetype": "Lamp", "Name": "Lamp C", "Components": {"Dial": {"Value": 3}}}})";
+    // Lamp C's file held the archetype's own value, which the writer would have left out.
+    const char* const expected = R"({
+        "Object1": {"Archetype": "Lamp", "Name": "Lamp A"},
+        "Object2": {"Archetype": "Lamp", "Name": "Lamp B"},
+        "Object3": {"Archetype": "Post", "Components": {"Dial": {"Value": 4}}},
+        "Object4": {"Archetype": "Lamp", "Name": "Lamp C"}})";
+    ETInspector inspector;
+    LoadScene("Here", objects);
+    // A scene that is not loaded holds the same objects, one of them a child.
+    const std::string other =
+        std::string(R"({"Other": {"GameObjects": {
+        "Object1": {"Name": "Shelf", "Children": {"Child0": )") +
+        R"({"Archetype": "Lamp", "Name": "Lamp A", "Components": {"Dial": {"Value": 8}}}}},
+        "Object2": {"Archetype": "Lamp", "Name": "Lamp B", "DeletedComponents": ["Dial"]},
+        "Object3": {"Archetype": "Post", "Components": {"Dial": {"Value": 4}}}}}})";
+    ASSERT_NE(Serialization::ParseDocument(SceneManager::ScenePath("Other"), other), nullptr);
+    SceneManager::sceneList = {"Here", "Other"};
+
+    GameObject* lamp = Archetype("Lamp");
+    ETArchetypes::RemoveComponent(lamp, lamp->GetComponent<Dial>());
+    inspector.Save();
+    ETArchetypes::ForgetRemovedComponentsInOtherScenes();
+
+    EXPECT_TRUE(SameJson(*SavedObjects("Here").value, expected));
+    const JsonObject otherObjects = SavedObjects("Other");
+    EXPECT_TRUE(SameJson(*otherObjects.GetObject("Object1").GetObject("Children").GetObject("Child0").value,
+                         R"({"Archetype": "Lamp", "Name": "Lamp A"})"));
+    EXPECT_TRUE(
+        SameJson(*otherObjects.GetObject("Object2").value, R"({"Archetype": "Lamp", "Name": "Lamp B"})"));
+    EXPECT_TRUE(SameJson(*otherObjects.GetObject("Object3").value,
+                         R"({"Archetype": "Post", "Components": {"Dial": {"Value": 4}}})"));
+    ETArchetypes::removedComponents.clear();
+}
+
+TEST_F(SceneWriterTest, SavesKeepTheFilesTextAndFollowEditsBackAndForth)
+{
+    // The file's own text for what nobody edits: numbers as written, members the writer would leave out.
+    ETInspector inspector;
+    // Lamp A's position equals its archetype's, which the writer leaves out; the post's is a fraction.
+    const char* const objects = R"({
+        "Object1": {"Archetype": "Lamp", "Name": "Lamp A", "Pos": [10, 20], "Components": {"Dial": {"Value": 8}}},
+        "Object2": {"Archetype": "Post", "Name": "Post B", "Pos": [1.50, 0]}})";
+    LoadScene("Here", objects);
+    GameObject* lamp = GameObjectManager::FindObject("Lamp A");
+    ASSERT_NE(lamp, nullptr);
+    const auto value = [] { return SavedObjects("Here").GetObject("Object1").GetObject("Components"); };
+    const auto edit = [lamp](int to)
+    {
+        lamp->GetComponent<Dial>()->value = to;
+        AuthoredScene::NoteEdit(lamp, AuthoredScene::Part::Member, "Dial", "Value");
+    };
+    const auto printed = [](const rapidjson::Value& value)
+    {
+        std::string text;
+        EXPECT_TRUE(Serialization::PrintDocument(value, text));
+        return text;
+    };
+
+    inspector.Save();
+    EXPECT_EQ(printed(*SavedObjects("Here").value), printed(*Document(objects).value));
+    for (int to : {9, 8, 9})
+    {
+        SCOPED_TRACE(to);
+        edit(to);
+        inspector.Save();
+        EXPECT_EQ(value().GetObject("Dial").Get<int>("Value"), to);
     }
 }

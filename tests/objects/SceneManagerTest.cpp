@@ -561,6 +561,13 @@ TEST_F(SceneTest, UnsafeOrTakenNamesCreateNothing)
         {"MainMenu", "exists already"},
         // Only the letter case differs from a file of the folder: creating it would empty that file.
         {"mainmenu", "exists already"},
+        // One byte more than a file name may have, with ".json".
+        {"LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
+         "LLL"
+         "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
+         "L"
+         "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL",
+         "may have at most 255"},
     };
     for (const Case& c : cases)
     {
@@ -578,6 +585,33 @@ TEST_F(SceneTest, UnsafeOrTakenNamesCreateNothing)
     EXPECT_EQ(std::distance(fs::directory_iterator(Data() / "SceneData"), fs::directory_iterator()),
               filesBefore);
     EXPECT_FALSE(fs::exists(root / "Escaped.json"));
+}
+
+TEST_F(SceneTest, NamesUpToTheFileNameLimitAndUnlistedLeftoversMakeWholeScenes)
+{
+    Start();
+    // A file of the name that the list does not hold: what a creation cut short leaves behind.
+    Write(SceneFile("Leftover"), "{}");
+    struct Case
+    {
+        std::string name;
+    } cases[] = {{"Leftover"}, {std::string(243, 'S')}, {std::string(250, 'T')}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name.size());
+        SceneManager::newSceneName = c.name;
+        std::string problem;
+        EXPECT_TRUE(SceneManager::CreateScene(&problem)) << problem;
+        EXPECT_EQ(SceneManager::sceneList.back(), c.name);
+        // Complete on disk at once, with no frame to write anything queued.
+        ASSERT_NE(Serialization::ParseDocument("new scene " + c.name, Text(SceneFile(c.name))), nullptr);
+        EXPECT_TRUE(JsonObject("new scene " + c.name, 0).GetObject(c.name).Has("GameObjects"));
+        ASSERT_NE(Serialization::ParseDocument("list " + c.name, Text(ListFile())), nullptr);
+        EXPECT_EQ(JsonObject("list " + c.name, 0).Get<JsonObject::StringList>("SceneList").back(), c.name);
+    }
+    // No temporary file is left beside them.
+    for (const auto& entry : fs::directory_iterator(Data() / "SceneData"))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
 }
 
 TEST_F(SceneTest, ASceneWhoseFileCannotBeCreatedIsNotListed)
@@ -619,7 +653,9 @@ TEST_F(SceneTest, AListThatCannotBeRewrittenKeepsTheNewSceneForThisRunOnly)
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("\"NewScene\" is listed for this run only"), std::string::npos) << said;
     EXPECT_TRUE(fs::is_directory(ListFile() / "in the way"));
-    EXPECT_TRUE(fs::exists(SceneFile("NewScene")));
+    // The scene's file was written whole before the list was tried.
+    ASSERT_NE(Serialization::ParseDocument("new scene", Text(SceneFile("NewScene"))), nullptr);
+    EXPECT_TRUE(JsonObject("new scene", 0).GetObject("NewScene").Has("GameObjects"));
     EXPECT_TRUE(SceneManager::IsValidScene("NewScene"));
     SceneManager::SetScene("NewScene");
     Frame();
