@@ -15,6 +15,8 @@
 #include "DrawnPlayerRig.h"
 #include "data/JsonObject.h"
 #include "gameplay/Checkpoint.h"
+#include "gameplay/Crumbling.h"
+#include "gameplay/InkSplotch.h"
 #include "gameplay/MovingPathBehavior.h"
 #include "gameplay/WinOnTouch.h"
 #include "objects/CaveTransitionRequest.h"
@@ -232,6 +234,173 @@ TEST_F(FirstLevel, NoFacesOfDifferentKindsLieOnOneAnother)
                 ADD_FAILURE() << a.name << " (" << a.kind << ") and " << b.name << " (" << b.kind
                               << ") share a face at " << a.line << " over " << overlap << " units";
         }
+}
+
+// The walk along every top, in both directions. What the walk climbs follows from the movement rules: a
+// standing frame moves the player along its ground and presses it 10 units down into it, so the walk
+// keeps to a floor that falls away under it, and nothing in the rules ever lifts a walking player. The
+// step a walk climbs is therefore 0: any rise in front of it, however small, stops it dead (a run wall
+// starts a wall run instead). So a walk may stop only where a wall stands on purpose, one at least as
+// tall as the player, which reads as a wall to jump or run up; a smaller rise reads as a seam in the
+// floor, and a player holding the key there does not know why the run ended.
+TEST_F(FirstLevel, TheWalkAlongEveryTopStopsOnlyAtAWallTallerThanThePlayer)
+{
+    constexpr float kStep = 0.0f;       // the rise the walk climbs
+    constexpr float kHalfWidth = 16.0f; // the shipped player's collider: 32 x 64
+    constexpr float kHeight = 64.0f;
+    // Only where surfaces meet: the level's other touches (hazards, springs, peaches, exits, the ink)
+    // and whatever moves or falls away are taken out of the walk.
+    std::vector<std::pair<GameObject*, Component*>> removed;
+    for (const auto& [layer, object] : GameObjectManager::sceneObjects)
+    {
+        for (Component* component : {static_cast<Component*>(object->GetComponent<MovingPathBehavior>()),
+                                     static_cast<Component*>(object->GetComponent<Crumbling>()),
+                                     static_cast<Component*>(object->GetComponent<InkSplotch>())})
+            if (component != nullptr)
+                removed.emplace_back(object, component);
+        if (layer == 1 && object->GetComponent<Solid>() == nullptr)
+            if (Collider* collider = object->GetComponent<Collider>())
+                collider->SetEnabled(false);
+    }
+    for (auto& [object, component] : removed)
+        object->RemoveComponent(component);
+    std::vector<const GameObject*> moving;
+    for (const auto& [layer, object] : GameObjectManager::sceneObjects)
+        if (object->archetype != nullptr &&
+            (object->archetype->name == "MovingPlatform" || object->archetype->name == "CrumblingPlatform"))
+            moving.push_back(object);
+
+    // The boxes of the surfaces (a line has no body to stand in), and every top.
+    struct Box
+    {
+        const GameObject* object;
+        glm::vec2 low, high;
+    };
+    struct Walk
+    {
+        const GameObject* object;
+        glm::vec2 left, right;
+    };
+    std::vector<Box> boxes;
+    std::vector<Walk> tops;
+    for (const auto& [layer, object] : GameObjectManager::sceneObjects)
+    {
+        if (layer != 1 || object->GetComponent<Solid>() == nullptr)
+            continue;
+        const std::vector<ColliderSegment>& segments = object->GetComponent<Collider>()->GetWorldSegments();
+        Box box{object, segments.front().start, segments.front().start};
+        for (const ColliderSegment& segment : segments)
+        {
+            box.low = glm::min(box.low, glm::min(segment.start, segment.start + segment.edge));
+            box.high = glm::max(box.high, glm::max(segment.start, segment.start + segment.edge));
+            const glm::vec2 a = segment.start, b = segment.start + segment.edge;
+            if (segment.facing == Direction::Up &&
+                std::find(moving.begin(), moving.end(), object) == moving.end())
+                tops.push_back({object, a.x < b.x ? a : b, a.x < b.x ? b : a});
+        }
+        if (segments.size() > 2)
+            boxes.push_back(box);
+    }
+    ASSERT_GE(tops.size(), 20u);
+
+    int walks = 0;
+    for (const Walk& top : tops)
+    {
+        // The stretches of the top where the player fits, between the boxes that stand on it.
+        std::vector<std::pair<float, float>> free{{top.left.x + kHalfWidth, top.right.x - kHalfWidth}};
+        const float floorY = std::max(top.left.y, top.right.y);
+        for (const Box& box : boxes)
+        {
+            if (box.object == top.object || box.high.y <= floorY + 0.5f || box.low.y >= floorY + kHeight)
+                continue;
+            std::vector<std::pair<float, float>> cut;
+            for (const auto& [from, to] : free)
+            {
+                if (from < box.low.x - kHalfWidth)
+                    cut.emplace_back(from, std::min(to, box.low.x - kHalfWidth));
+                if (to > box.high.x + kHalfWidth)
+                    cut.emplace_back(std::max(from, box.high.x + kHalfWidth), to);
+            }
+            free = cut;
+        }
+        for (const auto& [from, to] : free)
+        {
+            if (to - from < 1.0f)
+                continue;
+            const float startX = (from + to) / 2.0f;
+            const float t = (startX - top.left.x) / (top.right.x - top.left.x);
+            const float startY = top.left.y + t * (top.right.y - top.left.y);
+            for (const int32_t key : {kKeyA, kKeyD})
+            {
+                const float direction = key == kKeyD ? 1.0f : -1.0f;
+                SCOPED_TRACE(top.object->name + " from x " + std::to_string(startX) +
+                             (key == kKeyD ? " right" : " left"));
+                ++walks;
+                player->health = player->startingHealth;
+                player->velocity = {0.0f, 0.0f};
+                player->wallRunTimer = 0.0f;
+                StartAt({startX, startY + kHeight / 2.0f + 1.0f});
+                ASSERT_EQ(player->standingSurface->GetOwner(), top.object);
+                EventCounter wallRuns("StartWallRun");
+                Press(key);
+                float lastX = Position().x;
+                int still = 0;
+                bool ended = false;
+                for (int frame = 0; frame < 600 && !ended; ++frame)
+                {
+                    Step();
+                    const float x = Position().x;
+                    const bool off = x < top.left.x - kHalfWidth || x > top.right.x + kHalfWidth;
+                    // Off this top: past its end, or standing on another surface. (A walk into a wall that
+                    // cannot be run up may leave the ground for a frame; it is still on this top.)
+                    const Component* on = player->standingSurface;
+                    if (wallRuns.count == 0 && (off || (on != nullptr && on->GetOwner() != top.object)))
+                    {
+                        ended = true;
+                        break;
+                    }
+                    still = x == lastX ? still + 1 : 0;
+                    lastX = x;
+                    if (wallRuns.count == 0 && still < 3)
+                        continue;
+                    // A wall run, or a stop: what stands in front must be a wall on purpose.
+                    ended = true;
+                    const float side = x + direction * kHalfWidth;
+                    const float feet = Position().y - kHeight / 2.0f;
+                    const Direction facing = direction > 0.0f ? Direction::Left : Direction::Right;
+                    std::optional<float> rise;
+                    std::string what;
+                    for (const auto& [layer, object] : GameObjectManager::sceneObjects)
+                    {
+                        if (layer != 1 || object->GetComponent<Solid>() == nullptr)
+                            continue;
+                        for (const ColliderSegment& segment :
+                             object->GetComponent<Collider>()->GetWorldSegments())
+                        {
+                            const glm::vec2 a = segment.start, b = segment.start + segment.edge;
+                            if (segment.facing != facing || segment.edge.x != 0.0f ||
+                                std::abs(a.x - side) > 1.0f || std::max(a.y, b.y) <= feet ||
+                                std::min(a.y, b.y) >= feet + kHeight)
+                                continue;
+                            if (!rise || std::max(a.y, b.y) - feet > *rise)
+                            {
+                                rise = std::max(a.y, b.y) - feet;
+                                what = object->name;
+                            }
+                        }
+                    }
+                    if (!rise)
+                        ADD_FAILURE() << "stopped at x " << x << " with nothing in front";
+                    else if (!(*rise > kStep && *rise >= kHeight))
+                        ADD_FAILURE() << "stopped at x " << x << " by " << what << ", which rises only "
+                                      << *rise << " above the floor";
+                }
+                Release(key);
+                EXPECT_TRUE(ended) << "still walking after 600 frames";
+            }
+        }
+    }
+    EXPECT_GE(walks, 40);
 }
 
 // A wall drawn apart from its collider ("WallLeft" and "WallLeftCollision") must show all of it down to
