@@ -22,6 +22,7 @@
 #include "objects/CaveTransitionRequest.h"
 #include "objects/SceneManager.h"
 #include "render/CameraViewable.h"
+#include "render/Text.h"
 
 using namespace VLMEngine;
 using namespace GameplayTest;
@@ -693,6 +694,25 @@ TEST_F(FirstLevel, ThePeachOverTheThirdPlatformIsCountedOnce)
     Release(kKeyA);
     EXPECT_EQ(touched.count, 1);
     EXPECT_EQ(player->health, 2);
+}
+
+// A dead player waits for Jump in front of the dark screen; its own text says so once the death
+// animation calls for it, and shows nothing while it lives.
+TEST_F(FirstLevel, TheDeadPlayerIsToldToPressJumpToTryAgain)
+{
+    const Text* text = playerObject->GetComponent<Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->content.find("Jump"), std::string::npos) << text->content;
+    StartAt({0.0f, -252.0f});
+    EXPECT_EQ(text->color.a, 0.0f);
+    player->Die();
+    Step();
+    EXPECT_EQ(text->color.a, 0.0f) << "before the animation calls for it";
+    Events::TriggerEvent("Fade in death text", *player);
+    Step(70);
+    EXPECT_EQ(text->color.a, 1.0f);
+    // Light on the dark screen.
+    EXPECT_GT(text->color.r + text->color.g + text->color.b, 2.4f);
 }
 
 // Running into the spikes costs a point and throws the player up; without a push on it falls back onto
