@@ -471,6 +471,41 @@ TEST_F(FirstLevel, TheSlopeLeadsUpUnderTheCeilingToTheRaisedBlock)
     EXPECT_NEAR(Position().y, -156.0f + 32.0f, 1e-2f);
 }
 
+// The first climb, as a new player tries it: running right from the start, a jump somewhere on the
+// way, and a second one somewhere up the wall the first one ends on. Whichever of those moments the
+// player picks, it comes over the right wall and lands beyond it.
+TEST_F(FirstLevel, RunJumpAndJumpAgainAtTheWallClimbsOutOfTheFirstScreen)
+{
+    // Nothing but the climb: no hazard hurts, no ink splotch catches the player between tries.
+    for (const auto& [layer, object] : GameObjectManager::sceneObjects)
+    {
+        if (InkSplotch* splotch = object->GetComponent<InkSplotch>())
+            object->RemoveComponent(splotch);
+        if (layer == 1 && object->GetComponent<Solid>() == nullptr)
+            if (Collider* collider = object->GetComponent<Collider>())
+                collider->SetEnabled(false);
+    }
+    for (const float jumpAt : {300.0f, 500.0f, 700.0f, 900.0f})
+        for (const int again : {5, 15, 25})
+        {
+            SCOPED_TRACE("jump at x " + std::to_string(jumpAt) + ", again " + std::to_string(again) +
+                         " frames up the wall");
+            EventCounter wallRuns("StartWallRun");
+            player->wallRunTimer = 0.0f;
+            StartAt({0.0f, -252.0f});
+            Press(kKeyD);
+            ASSERT_TRUE(StepUntil([&] { return Position().x >= jumpAt || wallRuns.count > 0; }));
+            Press(kKeyW);
+            ASSERT_TRUE(StepUntil([&] { return wallRuns.count > 0; }, 200));
+            Release(kKeyW);
+            Step(again);
+            Press(kKeyW);
+            EXPECT_TRUE(StepUntil([&] { return Position().x > 1040.0f && !StandingOn().empty(); }, 300));
+            Release(kKeyW);
+            Release(kKeyD);
+        }
+}
+
 // The way up the first screen: its platforms one after the other, then over the right wall.
 TEST_F(FirstLevel, TheFirstScreenIsClimbedByItsPlatformsAndLeftOverTheRightWall)
 {
