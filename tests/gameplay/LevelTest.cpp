@@ -14,6 +14,7 @@
 
 #include "DrawnPlayerRig.h"
 #include "data/JsonObject.h"
+#include "gameplay/CaveTransitionOnTouch.h"
 #include "gameplay/Checkpoint.h"
 #include "gameplay/Crumbling.h"
 #include "gameplay/InkSplotch.h"
@@ -782,11 +783,50 @@ TEST_F(FirstLevel, TheCheckpointAfterTheGapIsReachedOnce)
     EXPECT_TRUE(checkpoint->GetComponent<Checkpoint>()->activated);
 }
 
-TEST_F(FirstLevel, TheCaveAtTheBottomOfThePitLeadsToTheWinMenu)
+// A player who finishes sees the win menu, and only one who finishes: every way out of the level (a cave
+// to another scene, or a goal, which would go straight to the credits) is a cave to the win menu, past
+// the checkpoint and higher than every ledge of the climb after it but the one it stands on.
+TEST_F(FirstLevel, EveryWayOutLiesAtTheTopOfTheClimbAndLeadsToTheWinMenu)
 {
-    StartAt({2560.0f, -840.0f});
-    player->health = 3;
-    player->invulnerabilityTimer = 100.0f; // through the spikes
+    std::vector<const GameObject*> exits;
+    for (const auto& [layer, object] : GameObjectManager::sceneObjects)
+    {
+        if (object->GetComponent<WinOnTouch>() != nullptr)
+            ADD_FAILURE() << object->name << " leads to the credits without the win menu";
+        if (const auto* cave = object->GetComponent<CaveTransitionOnTouch>())
+        {
+            EXPECT_EQ(cave->sceneToSwapTo, "WinMenu") << object->name;
+            exits.push_back(object);
+        }
+    }
+    ASSERT_EQ(exits.size(), 1u);
+    const GameObject* exit = exits.front();
+    const GameObject* checkpoint = Find("Checkpoint");
+    ASSERT_NE(checkpoint, nullptr);
+    EXPECT_GT(exit->position.x, checkpoint->position.x);
+    int ledges = 0;
+    for (const Top& top : Tops())
+    {
+        const GameObject* ledge = GameObjectManager::FindObject(top.name);
+        const bool line = ledge->GetComponent<Collider>()->GetWorldSegments().size() == 1;
+        if (!line || top.left < checkpoint->position.x ||
+            (top.left <= exit->position.x && exit->position.x <= top.right))
+            continue;
+        ++ledges;
+        EXPECT_GT(exit->position.y, top.y) << top.name;
+    }
+    EXPECT_GE(ledges, 4);
+}
+
+// The spring under the exit throws the player up onto the exit platform, whose cave leads out.
+TEST_F(FirstLevel, TheSpringLeadsBackToTheExitWhoseCaveLeadsToTheWinMenu)
+{
+    StartAt({4620.0f, -124.0f});
+    Press(kKeyD);
+    ASSERT_TRUE(StepUntil([&] { return player->velocity.y > 2000.0f; }));
+    Release(kKeyD);
+    ASSERT_TRUE(StepUntil([&] { return StandingOn() == "ExitPlatform"; }));
+    EXPECT_TRUE(CaveTransitionRequest::current.IsIdle());
     Press(kKeyD);
     ASSERT_TRUE(StepUntil([&] { return !CaveTransitionRequest::current.IsIdle(); }));
     Release(kKeyD);
@@ -794,44 +834,17 @@ TEST_F(FirstLevel, TheCaveAtTheBottomOfThePitLeadsToTheWinMenu)
     CaveTransitionRequest::current = CaveTransitionRequest{};
 }
 
-// The spring under the exit throws the player up onto the exit platform; a jump from there into the
-// goal plays the win sequence to its end, which asks for the credits.
-TEST_F(FirstLevel, TheSpringLeadsBackToTheExitAndTheGoalWinsTheLevel)
-{
-    SceneManager::sceneList = {"Credits"};
-    StartAt({4620.0f, -124.0f});
-    Press(kKeyD);
-    ASSERT_TRUE(StepUntil([&] { return player->velocity.y > 2000.0f; }));
-    Release(kKeyD);
-    ASSERT_TRUE(StepUntil([&] { return StandingOn() == "ExitPlatform"; }));
-
-    EventCounter starting("Win sequence starting");
-    auto* goal = GameObjectManager::FindObject("Goal")->GetComponent<WinOnTouch>();
-    Press(kKeyD);
-    ASSERT_TRUE(StepUntil([&] { return Position().x >= 4800.0f; }));
-    Press(kKeyW);
-    ASSERT_TRUE(StepUntil([&] { return goal->stage != WinOnTouch::Idle; }, 120));
-    Release(kKeyW);
-    Release(kKeyD);
-    EXPECT_EQ(starting.count, 1);
-    ASSERT_TRUE(StepUntil([&] { return goal->stage == WinOnTouch::Finished; }, 1000));
-    EXPECT_EQ(SceneManager::nextScene, "Credits");
-    EXPECT_EQ(GameObjectManager::FindObject("EndGlow")->GetComponent<Transform>()->GetScale().x, 4000.0f);
-    SceneManager::sceneList.clear();
-    SceneManager::nextScene.clear();
-}
-
-// A run or a jump that carries the player past the goal ends against the right wall, still on the exit
+// A run or a jump that carries the player past the cave ends against the right wall, still on the exit
 // platform: no gap a player fits through lies between the two, down which it would fall back to the
 // bottom of the level.
-TEST_F(FirstLevel, WhoOvershootsTheGoalStaysOnTheExitPlatform)
+TEST_F(FirstLevel, WhoOvershootsTheCaveStaysOnTheExitPlatform)
 {
     for (const bool jump : {false, true})
     {
         SCOPED_TRACE(jump ? "jumping" : "running");
         StartAt({4760.0f, 752.0f});
         ASSERT_EQ(StandingOn(), "ExitPlatform");
-        // Past the goal's side before rising into it.
+        // Through the cave (which does not stop the player) to the wall beyond it.
         Press(kKeyD);
         ASSERT_TRUE(StepUntil([&] { return Position().x >= 4940.0f; }));
         if (jump)
@@ -847,6 +860,7 @@ TEST_F(FirstLevel, WhoOvershootsTheGoalStaysOnTheExitPlatform)
                 return (!on.empty() && on != "BoundaryWallRight") || Position().y < 600.0f;
             }));
         EXPECT_EQ(StandingOn(), "ExitPlatform");
+        CaveTransitionRequest::current = CaveTransitionRequest{};
     }
 }
 
