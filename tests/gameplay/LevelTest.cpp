@@ -16,13 +16,16 @@
 #include "data/JsonObject.h"
 #include "gameplay/CaveTransitionOnTouch.h"
 #include "gameplay/Checkpoint.h"
+#include "gameplay/CreditsCameraMovement.h"
 #include "gameplay/Crumbling.h"
+#include "gameplay/GuiButton.h"
 #include "gameplay/InkSplotch.h"
 #include "gameplay/MovingPathBehavior.h"
 #include "gameplay/WinOnTouch.h"
 #include "objects/CaveTransitionRequest.h"
 #include "objects/SceneManager.h"
 #include "render/CameraViewable.h"
+#include "render/Sprite.h"
 #include "render/Text.h"
 
 using namespace VLMEngine;
@@ -916,4 +919,78 @@ TEST_F(FirstLevel, TheFarHillsCoverTheBottomOfTheViewWhereverTheCameraGoes)
                     return;
                 }
             }
+}
+
+// -- The scenes around the level ---------------------------------------------------------------
+
+namespace
+{
+// A shipped scene other than the level, read with the shipped archetypes.
+class ShippedScene : public DrawnPlayerRig
+{
+protected:
+    void SetUp() override
+    {
+        DrawnPlayerRig::SetUp();
+        objects.Init();
+    }
+    void TearDown() override
+    {
+        objects.Shutdown();
+        DrawnPlayerRig::TearDown();
+    }
+    static void Load(const std::string& scene)
+    {
+        GameObjectManager::ReadObjects(JsonObject("..\\Resources\\Data\\SceneData\\" + scene + ".json", 0)
+                                           .GetObject(scene)
+                                           .GetObject("GameObjects"),
+                                       ObjectState::Active);
+    }
+    GameObjectManager objects;
+};
+} // namespace
+
+// When the credits come after the win, the camera pans down from high above the sky picture; the
+// back pictures as wide as the view must cover every height the view passes, or the sky is seen to end.
+TEST_F(ShippedScene, TheCreditsSkyCoversTheViewAllTheWayDownThePan)
+{
+    Load("Credits");
+    const GameObject* camera = GameObjectManager::FindObject("CreditsCamera");
+    ASSERT_NE(camera, nullptr);
+    const auto* pan = camera->GetComponent<CreditsCameraMovement>();
+    ASSERT_NE(pan, nullptr);
+    std::vector<std::pair<float, float>> covered;
+    for (const auto& [layer, object] : GameObjectManager::sceneObjects)
+    {
+        const Sprite* sprite = object->GetComponent<Sprite>();
+        const Transform* transform = object->GetComponent<Transform>();
+        if (sprite == nullptr || transform == nullptr || sprite->GetDrawLayer() < 99 ||
+            transform->GetScale().x < 1920.0f || std::abs(object->position.x) > 0.5f)
+            continue;
+        covered.emplace_back(object->position.y - transform->GetScale().y / 2.0f,
+                             object->position.y + transform->GetScale().y / 2.0f);
+    }
+    ASSERT_FALSE(covered.empty());
+    const float low = std::min(pan->GetStartingHeight(), pan->GetEndingHeight()) - 540.0f;
+    const float high = std::max(pan->GetStartingHeight(), pan->GetEndingHeight()) + 540.0f;
+    for (float y = low; y <= high; y += 8.0f)
+        if (std::none_of(covered.begin(), covered.end(),
+                         [&](const auto& span) { return span.first <= y && y <= span.second; }))
+        {
+            ADD_FAILURE() << "nothing behind height " << y;
+            break;
+        }
+}
+
+// The win menu's buttons are a pair: their labels are written at one size.
+TEST_F(ShippedScene, TheWinMenuButtonLabelsHaveOneSize)
+{
+    Load("WinMenu");
+    std::vector<float> scales;
+    for (const auto& [layer, object] : GameObjectManager::sceneObjects)
+        if (object->GetComponent<GuiButton>() != nullptr)
+            if (const Text* text = object->GetComponent<Text>())
+                scales.push_back(text->scale);
+    ASSERT_EQ(scales.size(), 2u);
+    EXPECT_EQ(scales[0], scales[1]);
 }
