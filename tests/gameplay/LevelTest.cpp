@@ -773,6 +773,34 @@ TEST_F(FirstLevel, TheSpikesInThePitHurtAndKill)
     EXPECT_EQ(player->health, 0);
 }
 
+// A player who crosses the gap with a jump and a dash, holding right all the way, flies on over the
+// ground beyond; the checkpoint there is reached whether it lands before it or after it.
+TEST_F(FirstLevel, WhoeverCrossesTheGapReachesTheCheckpoint)
+{
+    for (const float jumpAt : {2200.0f, 2215.0f, 2230.0f, 2245.0f})
+        for (const int dashAfter : {10, 20, 28, 36})
+        {
+            SCOPED_TRACE("jump at " + std::to_string(jumpAt) + ", dash " + std::to_string(dashAfter) +
+                         " frames later");
+            auto* checkpoint = Find("Checkpoint")->GetComponent<Checkpoint>();
+            checkpoint->activated = false;
+            Find("Checkpoint")->GetComponent<Collider>()->SetEnabled(true);
+            StartAt({1900.0f, -124.0f});
+            Press(kKeyD);
+            ASSERT_TRUE(StepUntil([&] { return Position().x >= jumpAt; }));
+            Press(kKeyW);
+            Step(dashAfter);
+            Press(kKeyPeriod);
+            Step(3);
+            Release(kKeyPeriod);
+            Release(kKeyW);
+            ASSERT_TRUE(StepUntil([&] { return Position().x >= 3100.0f || Position().y < -300.0f; }));
+            Release(kKeyD);
+            if (Position().y > -300.0f)
+                EXPECT_TRUE(checkpoint->activated);
+        }
+}
+
 TEST_F(FirstLevel, TheCheckpointAfterTheGapIsReachedOnce)
 {
     EventCounter reached("Checkpoint");
@@ -835,6 +863,34 @@ TEST_F(FirstLevel, TheSpringLeadsBackToTheExitWhoseCaveLeadsToTheWinMenu)
     Release(kKeyD);
     EXPECT_EQ(CaveTransitionRequest::current.sceneName, "WinMenu");
     CaveTransitionRequest::current = CaveTransitionRequest{};
+}
+
+// The spring throws the player far above the exit; one who keeps holding right runs up the level's
+// right wall from there, and must come down again inside the level, not over the wall's top.
+TEST_F(FirstLevel, HoldingRightOffTheSpringKeepsThePlayerInsideTheLevel)
+{
+    const GameObject* wall = Find("BoundaryWallRight");
+    ASSERT_NE(wall, nullptr);
+    const float inside = wall->position.x - wall->GetComponent<Transform>()->GetScale().x / 2.0f;
+    // From the lift's foot, over the low spikes (which throw the player up) or through them.
+    for (const float start : {4300.0f, 4400.0f, 4500.0f, 4620.0f})
+    {
+        SCOPED_TRACE("from x " + std::to_string(start));
+        player->health = player->startingHealth;
+        player->wallRunTimer = 0.0f;
+        StartAt({start, -124.0f});
+        Press(kKeyD);
+        float rightmost = Position().x;
+        for (int frame = 0; frame < 600; ++frame)
+        {
+            Step();
+            rightmost = std::max(rightmost, Position().x);
+        }
+        Release(kKeyD);
+        EXPECT_LE(rightmost, inside);
+        EXPECT_GT(Position().y, 600.0f) << "ends up at the top";
+        CaveTransitionRequest::current = CaveTransitionRequest{};
+    }
 }
 
 // A run or a jump that carries the player past the cave ends against the right wall, still on the exit
