@@ -797,7 +797,9 @@ TEST_F(FirstLevel, WhoeverCrossesTheGapReachesTheCheckpoint)
             ASSERT_TRUE(StepUntil([&] { return Position().x >= 3100.0f || Position().y < -300.0f; }));
             Release(kKeyD);
             if (Position().y > -300.0f)
+            {
                 EXPECT_TRUE(checkpoint->activated);
+            }
         }
 }
 
