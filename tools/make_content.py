@@ -479,20 +479,28 @@ def make_ink_wave():
 
 
 def make_checkpoint():
-    """A moon lantern on a post, 64 x 128, standing on the bottom edge."""
+    """A moon lantern on a post with a pennant, 64 x 128, standing on the bottom edge. A reached
+    checkpoint is drawn in one flat colour, so the shape alone must still read: the pennant, the
+    ring on the roof and the see-through window with its crescent are parts of the outline."""
     cv = Canvas(64, 128)
     cv.paint(rect(29, 44, 35, 116, 2), WOOD, 2.0, LINE)
     cv.paint(rect(14, 112, 50, 126, 4), STONE, OUT, LINE)
     cv.paint(rect(14, 120, 50, 126, 3), STONE_DARK, 0.0, None)
+    # The pennant flies from the post below the lantern.
+    pennant = polygon([(36, 52), (58, 59), (36, 66)], 1.0)
+    cv.paint(pennant, PEACH_BLUSH, 2.0, LINE)
+    cv.paint(intersect(pennant, halfplane(0, -1, -60)), PEACH_CLEFT, 0.0, None)
     cv.paint(rect(20, 40, 44, 48, 3), METAL_DARK, 2.0, LINE)
-    cv.paint(polygon([(18, 16), (46, 16), (32, 6)], 1.5), METAL_DARK, 2.0, LINE)
-    glass = rect(21, 15, 43, 41, 4)
-    cv.paint(glass, (255, 236, 182), 2.0, LINE)
-    radial(cv, 32, 28, 12, WHITE, 1.5, 0.8)
-    moon = subtract(circle(31, 28, 7), circle(34.5, 25.5, 6))
-    cv.paint(moon, GOLD_DARK, 0.0, None)
-    for x in (26.5, 37.5):
-        cv.paint(segment(x, 16, x, 40, 1.0), METAL_DARK, 0.0, None)
+    # The roof, with a ring to hang it by.
+    cv.paint(polygon([(17, 16), (47, 16), (32, 7)], 1.5), METAL_DARK, 2.0, LINE)
+    cv.paint(subtract(circle(32, 5, 3.6), circle(32, 5, 1.7)), METAL_DARK, 1.2, LINE)
+    # The frame round a window of half-clear glass, and the crescent hanging in it.
+    window = rect(24, 19, 40, 38, 2)
+    cv.paint(subtract(rect(20, 15, 44, 42, 4), window), METAL_DARK, 2.0, LINE)
+    cv.paint(window, (255, 236, 182), 0.0, None, 0.45)
+    radial(cv, 32, 28, 11, WHITE, 1.5, 0.5)
+    moon = subtract(circle(31, 28.5, 6.5), circle(34.5, 26, 5.5))
+    cv.paint(moon, GOLD, 1.0, GOLD_DARK)
     return cv
 
 
@@ -657,6 +665,25 @@ def make_sky():
         cv.paint(circle(x, y, r), (236, 238, 255), 0.0, None, a)
     for _ in range(12):
         x, y = 20 + rng.random() * (w - 40), 20 + rng.random() * h * 0.6
+        s = 4 + rng.random() * 4
+        radial(cv, x, y, s * 1.6, WHITE, 2.0, 0.25)
+        cv.paint(star(x, y, s, s * 0.2, 4, -math.pi / 2), (240, 242, 255), 0.0, None, 0.9)
+    return cv
+
+
+def make_sky_high():
+    """The night above the sky picture, 960 x 540: the colour of the sky's top edge all over, with
+    stars, so that a view rising past the top of the sky shows no edge."""
+    w, h = 960, 540
+    cv = Canvas(w, h, SKY_TOP)
+    rng = random.Random(78)
+    for _ in range(150):
+        x, y = rng.random() * w, rng.random() * h
+        r = 0.5 + rng.random() ** 3 * 1.3
+        a = 0.35 + 0.65 * rng.random()
+        cv.paint(circle(x, y, r), (236, 238, 255), 0.0, None, a)
+    for _ in range(10):
+        x, y = 20 + rng.random() * (w - 40), 20 + rng.random() * (h - 40)
         s = 4 + rng.random() * 4
         radial(cv, x, y, s * 1.6, WHITE, 2.0, 0.25)
         cv.paint(star(x, y, s, s * 0.2, 4, -math.pi / 2), (240, 242, 255), 0.0, None, 0.9)
@@ -967,6 +994,7 @@ ASSETS = [
     ("Moon3", "moon3.png", lambda: make_moon(3), 1, 1),
     # Backgrounds and effects.
     ("Sky", "sky.png", make_sky, 1, 1),
+    ("SkyHigh", "sky_high.png", make_sky_high, 1, 1),
     ("Hills", "hills.png", make_hills, 1, 1),
     ("Cloud", "cloud.png", make_cloud, 1, 1),
     ("ScreenFade", "screen_fade.png", make_screen_fade, 1, 1),

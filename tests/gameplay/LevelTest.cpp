@@ -14,12 +14,19 @@
 
 #include "DrawnPlayerRig.h"
 #include "data/JsonObject.h"
+#include "gameplay/CaveTransitionOnTouch.h"
 #include "gameplay/Checkpoint.h"
+#include "gameplay/CreditsCameraMovement.h"
+#include "gameplay/Crumbling.h"
+#include "gameplay/GuiButton.h"
+#include "gameplay/InkSplotch.h"
 #include "gameplay/MovingPathBehavior.h"
 #include "gameplay/WinOnTouch.h"
 #include "objects/CaveTransitionRequest.h"
 #include "objects/SceneManager.h"
 #include "render/CameraViewable.h"
+#include "render/Sprite.h"
+#include "render/Text.h"
 
 using namespace VLMEngine;
 using namespace GameplayTest;
@@ -234,6 +241,173 @@ TEST_F(FirstLevel, NoFacesOfDifferentKindsLieOnOneAnother)
         }
 }
 
+// The walk along every top, in both directions. What the walk climbs follows from the movement rules: a
+// standing frame moves the player along its ground and presses it 10 units down into it, so the walk
+// keeps to a floor that falls away under it, and nothing in the rules ever lifts a walking player. The
+// step a walk climbs is therefore 0: any rise in front of it, however small, stops it dead (a run wall
+// starts a wall run instead). So a walk may stop only where a wall stands on purpose, one at least as
+// tall as the player, which reads as a wall to jump or run up; a smaller rise reads as a seam in the
+// floor, and a player holding the key there does not know why the run ended.
+TEST_F(FirstLevel, TheWalkAlongEveryTopStopsOnlyAtAWallTallerThanThePlayer)
+{
+    constexpr float kStep = 0.0f;       // the rise the walk climbs
+    constexpr float kHalfWidth = 16.0f; // the shipped player's collider: 32 x 64
+    constexpr float kHeight = 64.0f;
+    // Only where surfaces meet: the level's other touches (hazards, springs, peaches, exits, the ink)
+    // and whatever moves or falls away are taken out of the walk.
+    std::vector<std::pair<GameObject*, Component*>> removed;
+    for (const auto& [layer, object] : GameObjectManager::sceneObjects)
+    {
+        for (Component* component : {static_cast<Component*>(object->GetComponent<MovingPathBehavior>()),
+                                     static_cast<Component*>(object->GetComponent<Crumbling>()),
+                                     static_cast<Component*>(object->GetComponent<InkSplotch>())})
+            if (component != nullptr)
+                removed.emplace_back(object, component);
+        if (layer == 1 && object->GetComponent<Solid>() == nullptr)
+            if (Collider* collider = object->GetComponent<Collider>())
+                collider->SetEnabled(false);
+    }
+    for (auto& [object, component] : removed)
+        object->RemoveComponent(component);
+    std::vector<const GameObject*> moving;
+    for (const auto& [layer, object] : GameObjectManager::sceneObjects)
+        if (object->archetype != nullptr &&
+            (object->archetype->name == "MovingPlatform" || object->archetype->name == "CrumblingPlatform"))
+            moving.push_back(object);
+
+    // The boxes of the surfaces (a line has no body to stand in), and every top.
+    struct Box
+    {
+        const GameObject* object;
+        glm::vec2 low, high;
+    };
+    struct Walk
+    {
+        const GameObject* object;
+        glm::vec2 left, right;
+    };
+    std::vector<Box> boxes;
+    std::vector<Walk> tops;
+    for (const auto& [layer, object] : GameObjectManager::sceneObjects)
+    {
+        if (layer != 1 || object->GetComponent<Solid>() == nullptr)
+            continue;
+        const std::vector<ColliderSegment>& segments = object->GetComponent<Collider>()->GetWorldSegments();
+        Box box{object, segments.front().start, segments.front().start};
+        for (const ColliderSegment& segment : segments)
+        {
+            box.low = glm::min(box.low, glm::min(segment.start, segment.start + segment.edge));
+            box.high = glm::max(box.high, glm::max(segment.start, segment.start + segment.edge));
+            const glm::vec2 a = segment.start, b = segment.start + segment.edge;
+            if (segment.facing == Direction::Up &&
+                std::find(moving.begin(), moving.end(), object) == moving.end())
+                tops.push_back({object, a.x < b.x ? a : b, a.x < b.x ? b : a});
+        }
+        if (segments.size() > 2)
+            boxes.push_back(box);
+    }
+    ASSERT_GE(tops.size(), 20u);
+
+    int walks = 0;
+    for (const Walk& top : tops)
+    {
+        // The stretches of the top where the player fits, between the boxes that stand on it.
+        std::vector<std::pair<float, float>> free{{top.left.x + kHalfWidth, top.right.x - kHalfWidth}};
+        const float floorY = std::max(top.left.y, top.right.y);
+        for (const Box& box : boxes)
+        {
+            if (box.object == top.object || box.high.y <= floorY + 0.5f || box.low.y >= floorY + kHeight)
+                continue;
+            std::vector<std::pair<float, float>> cut;
+            for (const auto& [from, to] : free)
+            {
+                if (from < box.low.x - kHalfWidth)
+                    cut.emplace_back(from, std::min(to, box.low.x - kHalfWidth));
+                if (to > box.high.x + kHalfWidth)
+                    cut.emplace_back(std::max(from, box.high.x + kHalfWidth), to);
+            }
+            free = cut;
+        }
+        for (const auto& [from, to] : free)
+        {
+            if (to - from < 1.0f)
+                continue;
+            const float startX = (from + to) / 2.0f;
+            const float t = (startX - top.left.x) / (top.right.x - top.left.x);
+            const float startY = top.left.y + t * (top.right.y - top.left.y);
+            for (const int32_t key : {kKeyA, kKeyD})
+            {
+                const float direction = key == kKeyD ? 1.0f : -1.0f;
+                SCOPED_TRACE(top.object->name + " from x " + std::to_string(startX) +
+                             (key == kKeyD ? " right" : " left"));
+                ++walks;
+                player->health = player->startingHealth;
+                player->velocity = {0.0f, 0.0f};
+                player->wallRunTimer = 0.0f;
+                StartAt({startX, startY + kHeight / 2.0f + 1.0f});
+                ASSERT_EQ(player->standingSurface->GetOwner(), top.object);
+                EventCounter wallRuns("StartWallRun");
+                Press(key);
+                float lastX = Position().x;
+                int still = 0;
+                bool ended = false;
+                for (int frame = 0; frame < 600 && !ended; ++frame)
+                {
+                    Step();
+                    const float x = Position().x;
+                    const bool off = x < top.left.x - kHalfWidth || x > top.right.x + kHalfWidth;
+                    // Off this top: past its end, or standing on another surface. (A walk into a wall that
+                    // cannot be run up may leave the ground for a frame; it is still on this top.)
+                    const Component* on = player->standingSurface;
+                    if (wallRuns.count == 0 && (off || (on != nullptr && on->GetOwner() != top.object)))
+                    {
+                        ended = true;
+                        break;
+                    }
+                    still = x == lastX ? still + 1 : 0;
+                    lastX = x;
+                    if (wallRuns.count == 0 && still < 3)
+                        continue;
+                    // A wall run, or a stop: what stands in front must be a wall on purpose.
+                    ended = true;
+                    const float side = x + direction * kHalfWidth;
+                    const float feet = Position().y - kHeight / 2.0f;
+                    const Direction facing = direction > 0.0f ? Direction::Left : Direction::Right;
+                    std::optional<float> rise;
+                    std::string what;
+                    for (const auto& [layer, object] : GameObjectManager::sceneObjects)
+                    {
+                        if (layer != 1 || object->GetComponent<Solid>() == nullptr)
+                            continue;
+                        for (const ColliderSegment& segment :
+                             object->GetComponent<Collider>()->GetWorldSegments())
+                        {
+                            const glm::vec2 a = segment.start, b = segment.start + segment.edge;
+                            if (segment.facing != facing || segment.edge.x != 0.0f ||
+                                std::abs(a.x - side) > 1.0f || std::max(a.y, b.y) <= feet ||
+                                std::min(a.y, b.y) >= feet + kHeight)
+                                continue;
+                            if (!rise || std::max(a.y, b.y) - feet > *rise)
+                            {
+                                rise = std::max(a.y, b.y) - feet;
+                                what = object->name;
+                            }
+                        }
+                    }
+                    if (!rise)
+                        ADD_FAILURE() << "stopped at x " << x << " with nothing in front";
+                    else if (!(*rise > kStep && *rise >= kHeight))
+                        ADD_FAILURE() << "stopped at x " << x << " by " << what << ", which rises only "
+                                      << *rise << " above the floor";
+                }
+                Release(key);
+                EXPECT_TRUE(ended) << "still walking after 600 frames";
+            }
+        }
+    }
+    EXPECT_GE(walks, 40);
+}
+
 // A wall drawn apart from its collider ("WallLeft" and "WallLeftCollision") must show all of it down to
 // the ground the collider reaches into: a gap under the picture is a wall the player sees end in the air.
 TEST_F(FirstLevel, WallPicturesReachTheGroundTheirCollidersReach)
@@ -299,6 +473,41 @@ TEST_F(FirstLevel, TheSlopeLeadsUpUnderTheCeilingToTheRaisedBlock)
     ASSERT_TRUE(StepUntil([&] { return StandingOn() == "SlopePlatformB"; }));
     ASSERT_TRUE(StepUntil([&] { return StandingOn() == "GroundPlatformB3"; }));
     EXPECT_NEAR(Position().y, -156.0f + 32.0f, 1e-2f);
+}
+
+// The first climb, as a new player tries it: running right from the start, a jump somewhere on the
+// way, and a second one somewhere up the wall the first one ends on. Whichever of those moments the
+// player picks, it comes over the right wall and lands beyond it.
+TEST_F(FirstLevel, RunJumpAndJumpAgainAtTheWallClimbsOutOfTheFirstScreen)
+{
+    // Nothing but the climb: no hazard hurts, no ink splotch catches the player between tries.
+    for (const auto& [layer, object] : GameObjectManager::sceneObjects)
+    {
+        if (InkSplotch* splotch = object->GetComponent<InkSplotch>())
+            object->RemoveComponent(splotch);
+        if (layer == 1 && object->GetComponent<Solid>() == nullptr)
+            if (Collider* collider = object->GetComponent<Collider>())
+                collider->SetEnabled(false);
+    }
+    for (const float jumpAt : {300.0f, 500.0f, 700.0f, 900.0f})
+        for (const int again : {5, 15, 25})
+        {
+            SCOPED_TRACE("jump at x " + std::to_string(jumpAt) + ", again " + std::to_string(again) +
+                         " frames up the wall");
+            EventCounter wallRuns("StartWallRun");
+            player->wallRunTimer = 0.0f;
+            StartAt({0.0f, -252.0f});
+            Press(kKeyD);
+            ASSERT_TRUE(StepUntil([&] { return Position().x >= jumpAt || wallRuns.count > 0; }));
+            Press(kKeyW);
+            ASSERT_TRUE(StepUntil([&] { return wallRuns.count > 0; }, 200));
+            Release(kKeyW);
+            Step(again);
+            Press(kKeyW);
+            EXPECT_TRUE(StepUntil([&] { return Position().x > 1040.0f && !StandingOn().empty(); }, 300));
+            Release(kKeyW);
+            Release(kKeyD);
+        }
 }
 
 // The way up the first screen: its platforms one after the other, then over the right wall.
@@ -526,6 +735,25 @@ TEST_F(FirstLevel, ThePeachOverTheThirdPlatformIsCountedOnce)
     EXPECT_EQ(player->health, 2);
 }
 
+// A dead player waits for Jump in front of the dark screen; its own text says so once the death
+// animation calls for it, and shows nothing while it lives.
+TEST_F(FirstLevel, TheDeadPlayerIsToldToPressJumpToTryAgain)
+{
+    const Text* text = playerObject->GetComponent<Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->content.find("Jump"), std::string::npos) << text->content;
+    StartAt({0.0f, -252.0f});
+    EXPECT_EQ(text->color.a, 0.0f);
+    player->Die();
+    Step();
+    EXPECT_EQ(text->color.a, 0.0f) << "before the animation calls for it";
+    Events::TriggerEvent("Fade in death text", *player);
+    Step(70);
+    EXPECT_EQ(text->color.a, 1.0f);
+    // Light on the dark screen.
+    EXPECT_GT(text->color.r + text->color.g + text->color.b, 2.4f);
+}
+
 // Running into the spikes costs a point and throws the player up; without a push on it falls back onto
 // them, thrown up again at every touch and losing a point at every one after its invulnerability, until
 // the last one kills it.
@@ -545,6 +773,36 @@ TEST_F(FirstLevel, TheSpikesInThePitHurtAndKill)
     EXPECT_EQ(player->health, 0);
 }
 
+// A player who crosses the gap with a jump and a dash, holding right all the way, flies on over the
+// ground beyond; the checkpoint there is reached whether it lands before it or after it.
+TEST_F(FirstLevel, WhoeverCrossesTheGapReachesTheCheckpoint)
+{
+    for (const float jumpAt : {2200.0f, 2215.0f, 2230.0f, 2245.0f})
+        for (const int dashAfter : {10, 20, 28, 36})
+        {
+            SCOPED_TRACE("jump at " + std::to_string(jumpAt) + ", dash " + std::to_string(dashAfter) +
+                         " frames later");
+            auto* checkpoint = Find("Checkpoint")->GetComponent<Checkpoint>();
+            checkpoint->activated = false;
+            Find("Checkpoint")->GetComponent<Collider>()->SetEnabled(true);
+            StartAt({1900.0f, -124.0f});
+            Press(kKeyD);
+            ASSERT_TRUE(StepUntil([&] { return Position().x >= jumpAt; }));
+            Press(kKeyW);
+            Step(dashAfter);
+            Press(kKeyPeriod);
+            Step(3);
+            Release(kKeyPeriod);
+            Release(kKeyW);
+            ASSERT_TRUE(StepUntil([&] { return Position().x >= 3100.0f || Position().y < -300.0f; }));
+            Release(kKeyD);
+            if (Position().y > -300.0f)
+            {
+                EXPECT_TRUE(checkpoint->activated);
+            }
+        }
+}
+
 TEST_F(FirstLevel, TheCheckpointAfterTheGapIsReachedOnce)
 {
     EventCounter reached("Checkpoint");
@@ -558,11 +816,50 @@ TEST_F(FirstLevel, TheCheckpointAfterTheGapIsReachedOnce)
     EXPECT_TRUE(checkpoint->GetComponent<Checkpoint>()->activated);
 }
 
-TEST_F(FirstLevel, TheCaveAtTheBottomOfThePitLeadsToTheWinMenu)
+// A player who finishes sees the win menu, and only one who finishes: every way out of the level (a cave
+// to another scene, or a goal, which would go straight to the credits) is a cave to the win menu, past
+// the checkpoint and higher than every ledge of the climb after it but the one it stands on.
+TEST_F(FirstLevel, EveryWayOutLiesAtTheTopOfTheClimbAndLeadsToTheWinMenu)
 {
-    StartAt({2560.0f, -840.0f});
-    player->health = 3;
-    player->invulnerabilityTimer = 100.0f; // through the spikes
+    std::vector<const GameObject*> exits;
+    for (const auto& [layer, object] : GameObjectManager::sceneObjects)
+    {
+        if (object->GetComponent<WinOnTouch>() != nullptr)
+            ADD_FAILURE() << object->name << " leads to the credits without the win menu";
+        if (const auto* cave = object->GetComponent<CaveTransitionOnTouch>())
+        {
+            EXPECT_EQ(cave->sceneToSwapTo, "WinMenu") << object->name;
+            exits.push_back(object);
+        }
+    }
+    ASSERT_EQ(exits.size(), 1u);
+    const GameObject* exit = exits.front();
+    const GameObject* checkpoint = Find("Checkpoint");
+    ASSERT_NE(checkpoint, nullptr);
+    EXPECT_GT(exit->position.x, checkpoint->position.x);
+    int ledges = 0;
+    for (const Top& top : Tops())
+    {
+        const GameObject* ledge = GameObjectManager::FindObject(top.name);
+        const bool line = ledge->GetComponent<Collider>()->GetWorldSegments().size() == 1;
+        if (!line || top.left < checkpoint->position.x ||
+            (top.left <= exit->position.x && exit->position.x <= top.right))
+            continue;
+        ++ledges;
+        EXPECT_GT(exit->position.y, top.y) << top.name;
+    }
+    EXPECT_GE(ledges, 4);
+}
+
+// The spring under the exit throws the player up onto the exit platform, whose cave leads out.
+TEST_F(FirstLevel, TheSpringLeadsBackToTheExitWhoseCaveLeadsToTheWinMenu)
+{
+    StartAt({4620.0f, -124.0f});
+    Press(kKeyD);
+    ASSERT_TRUE(StepUntil([&] { return player->velocity.y > 2000.0f; }));
+    Release(kKeyD);
+    ASSERT_TRUE(StepUntil([&] { return StandingOn() == "ExitPlatform"; }));
+    EXPECT_TRUE(CaveTransitionRequest::current.IsIdle());
     Press(kKeyD);
     ASSERT_TRUE(StepUntil([&] { return !CaveTransitionRequest::current.IsIdle(); }));
     Release(kKeyD);
@@ -570,44 +867,45 @@ TEST_F(FirstLevel, TheCaveAtTheBottomOfThePitLeadsToTheWinMenu)
     CaveTransitionRequest::current = CaveTransitionRequest{};
 }
 
-// The spring under the exit throws the player up onto the exit platform; a jump from there into the
-// goal plays the win sequence to its end, which asks for the credits.
-TEST_F(FirstLevel, TheSpringLeadsBackToTheExitAndTheGoalWinsTheLevel)
+// The spring throws the player far above the exit; one who keeps holding right runs up the level's
+// right wall from there, and must come down again inside the level, not over the wall's top.
+TEST_F(FirstLevel, HoldingRightOffTheSpringKeepsThePlayerInsideTheLevel)
 {
-    SceneManager::sceneList = {"Credits"};
-    StartAt({4620.0f, -124.0f});
-    Press(kKeyD);
-    ASSERT_TRUE(StepUntil([&] { return player->velocity.y > 2000.0f; }));
-    Release(kKeyD);
-    ASSERT_TRUE(StepUntil([&] { return StandingOn() == "ExitPlatform"; }));
-
-    EventCounter starting("Win sequence starting");
-    auto* goal = GameObjectManager::FindObject("Goal")->GetComponent<WinOnTouch>();
-    Press(kKeyD);
-    ASSERT_TRUE(StepUntil([&] { return Position().x >= 4800.0f; }));
-    Press(kKeyW);
-    ASSERT_TRUE(StepUntil([&] { return goal->stage != WinOnTouch::Idle; }, 120));
-    Release(kKeyW);
-    Release(kKeyD);
-    EXPECT_EQ(starting.count, 1);
-    ASSERT_TRUE(StepUntil([&] { return goal->stage == WinOnTouch::Finished; }, 1000));
-    EXPECT_EQ(SceneManager::nextScene, "Credits");
-    EXPECT_EQ(GameObjectManager::FindObject("EndGlow")->GetComponent<Transform>()->GetScale().x, 4000.0f);
-    SceneManager::sceneList.clear();
-    SceneManager::nextScene.clear();
+    const GameObject* wall = Find("BoundaryWallRight");
+    ASSERT_NE(wall, nullptr);
+    const float inside = wall->position.x - wall->GetComponent<Transform>()->GetScale().x / 2.0f;
+    // From the lift's foot, over the low spikes (which throw the player up) or through them.
+    for (const float start : {4300.0f, 4400.0f, 4500.0f, 4620.0f})
+    {
+        SCOPED_TRACE("from x " + std::to_string(start));
+        player->health = player->startingHealth;
+        player->wallRunTimer = 0.0f;
+        StartAt({start, -124.0f});
+        Press(kKeyD);
+        float rightmost = Position().x;
+        for (int frame = 0; frame < 600; ++frame)
+        {
+            Step();
+            rightmost = std::max(rightmost, Position().x);
+        }
+        Release(kKeyD);
+        EXPECT_LE(rightmost, inside);
+        EXPECT_GT(Position().y, 600.0f) << "ends up at the top";
+        CaveTransitionRequest::current = CaveTransitionRequest{};
+    }
 }
 
-// A run or a jump that carries the player past the goal ends against the right wall, still on the exit
+// A run or a jump that carries the player past the cave ends against the right wall, still on the exit
 // platform: no gap a player fits through lies between the two, down which it would fall back to the
 // bottom of the level.
-TEST_F(FirstLevel, WhoOvershootsTheGoalStaysOnTheExitPlatform)
+TEST_F(FirstLevel, WhoOvershootsTheCaveStaysOnTheExitPlatform)
 {
     for (const bool jump : {false, true})
     {
         SCOPED_TRACE(jump ? "jumping" : "running");
         StartAt({4760.0f, 752.0f});
         ASSERT_EQ(StandingOn(), "ExitPlatform");
-        // Past the goal's side before rising into it.
+        // Through the cave (which does not stop the player) to the wall beyond it.
         Press(kKeyD);
         ASSERT_TRUE(StepUntil([&] { return Position().x >= 4940.0f; }));
         if (jump)
@@ -623,6 +921,7 @@ TEST_F(FirstLevel, WhoOvershootsTheGoalStaysOnTheExitPlatform)
                 return (!on.empty() && on != "BoundaryWallRight") || Position().y < 600.0f;
             }));
         EXPECT_EQ(StandingOn(), "ExitPlatform");
+        CaveTransitionRequest::current = CaveTransitionRequest{};
     }
 }
 
@@ -678,4 +977,78 @@ TEST_F(FirstLevel, TheFarHillsCoverTheBottomOfTheViewWhereverTheCameraGoes)
                     return;
                 }
             }
+}
+
+// -- The scenes around the level ---------------------------------------------------------------
+
+namespace
+{
+// A shipped scene other than the level, read with the shipped archetypes.
+class ShippedScene : public DrawnPlayerRig
+{
+protected:
+    void SetUp() override
+    {
+        DrawnPlayerRig::SetUp();
+        objects.Init();
+    }
+    void TearDown() override
+    {
+        objects.Shutdown();
+        DrawnPlayerRig::TearDown();
+    }
+    static void Load(const std::string& scene)
+    {
+        GameObjectManager::ReadObjects(JsonObject("..\\Resources\\Data\\SceneData\\" + scene + ".json", 0)
+                                           .GetObject(scene)
+                                           .GetObject("GameObjects"),
+                                       ObjectState::Active);
+    }
+    GameObjectManager objects;
+};
+} // namespace
+
+// When the credits come after the win, the camera pans down from high above the sky picture; the
+// back pictures as wide as the view must cover every height the view passes, or the sky is seen to end.
+TEST_F(ShippedScene, TheCreditsSkyCoversTheViewAllTheWayDownThePan)
+{
+    Load("Credits");
+    const GameObject* camera = GameObjectManager::FindObject("CreditsCamera");
+    ASSERT_NE(camera, nullptr);
+    const auto* pan = camera->GetComponent<CreditsCameraMovement>();
+    ASSERT_NE(pan, nullptr);
+    std::vector<std::pair<float, float>> covered;
+    for (const auto& [layer, object] : GameObjectManager::sceneObjects)
+    {
+        const Sprite* sprite = object->GetComponent<Sprite>();
+        const Transform* transform = object->GetComponent<Transform>();
+        if (sprite == nullptr || transform == nullptr || sprite->GetDrawLayer() < 99 ||
+            transform->GetScale().x < 1920.0f || std::abs(object->position.x) > 0.5f)
+            continue;
+        covered.emplace_back(object->position.y - transform->GetScale().y / 2.0f,
+                             object->position.y + transform->GetScale().y / 2.0f);
+    }
+    ASSERT_FALSE(covered.empty());
+    const float low = std::min(pan->GetStartingHeight(), pan->GetEndingHeight()) - 540.0f;
+    const float high = std::max(pan->GetStartingHeight(), pan->GetEndingHeight()) + 540.0f;
+    for (float y = low; y <= high; y += 8.0f)
+        if (std::none_of(covered.begin(), covered.end(),
+                         [&](const auto& span) { return span.first <= y && y <= span.second; }))
+        {
+            ADD_FAILURE() << "nothing behind height " << y;
+            break;
+        }
+}
+
+// The win menu's buttons are a pair: their labels are written at one size.
+TEST_F(ShippedScene, TheWinMenuButtonLabelsHaveOneSize)
+{
+    Load("WinMenu");
+    std::vector<float> scales;
+    for (const auto& [layer, object] : GameObjectManager::sceneObjects)
+        if (object->GetComponent<GuiButton>() != nullptr)
+            if (const Text* text = object->GetComponent<Text>())
+                scales.push_back(text->scale);
+    ASSERT_EQ(scales.size(), 2u);
+    EXPECT_EQ(scales[0], scales[1]);
 }
