@@ -59,7 +59,7 @@ void CreditsCameraMovement::OnKeyChanged(const EventData& event, CreditsCameraMo
         return;
     const InputKey& input = *static_cast<const InputKey*>(event.data);
     if (input.key == kEscape && input.device == InputKey::Keyboard && input.mods == 0)
-        SceneManager::SetScene("MainMenu");
+        SceneManager::SetScene("MainMenu", "the credits' Esc");
 }
 
 void CreditsCameraMovement::Update(float dt)
