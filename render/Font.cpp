@@ -11,6 +11,7 @@
 #include "engine/Graphics.h"
 #include "platform/FilePath.h"
 #include "render/CoordinateSpaces.h"
+#include "render/FontFileCheck.h"
 #include "render/FontManager.h"
 #include "render/MeshManager.h"
 #include "render/ShaderManager.h"
@@ -82,25 +83,34 @@ void Font::Load(const std::string& fileName)
     FT_Face face = nullptr;
     // The face is the file's first, index 0, however many fonts were loaded before this one.
     const std::filesystem::path file = ToFileSystemPath(path);
-    if (!library || FT_New_Face(library, file.c_str(), 0, &face) != 0)
+    const FT_Error opened =
+        library ? FT_New_Face(library, file.c_str(), 0, &face) : FT_Err_Invalid_Library_Handle;
+    if (opened != 0)
     {
         std::error_code ignored;
         const std::filesystem::file_status status = std::filesystem::status(file, ignored);
-        const char* why = !std::filesystem::exists(status)            ? "there is no such file"
-                          : std::filesystem::is_directory(status)     ? "it is a folder, not a file"
-                          : !std::filesystem::is_regular_file(status) ? "it is not a regular file"
-                                                                      : "it is not a font FreeType can read";
+        const std::string why =
+            !std::filesystem::exists(status)        ? "there is no such file"
+            : std::filesystem::is_directory(status) ? "it is a folder, not a file"
+            : !std::filesystem::is_regular_file(status)
+                ? "it is not a regular file"
+                : "it is not a font FreeType can read: " + FontFileCheck::FreeTypeCause(opened);
         std::cerr << "Ossivane: the font file '" << path << "' could not be opened (" << why
                   << "); its text will not show\n";
         return;
     }
-    FT_Set_Pixel_Sizes(face, 0, pixelSize);
+    const FT_Error sized = FT_Set_Pixel_Sizes(face, 0, pixelSize);
 
+    // A damaged file fails character after character: said once, with the file and the first cause.
+    int failed = 0;
+    FT_Error firstError = sized;
     for (int code = 0; code < glyphCount; ++code)
     {
-        if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER) != 0)
+        if (const FT_Error error = FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER);
+            error != 0)
         {
-            std::cout << "ERROR::FREETYTPE: Failed to load Glyph" << std::endl;
+            if (failed++ == 0 && firstError == 0)
+                firstError = error;
             continue;
         }
         const FT_GlyphSlot slot = face->glyph;
@@ -121,6 +131,10 @@ void Font::Load(const std::string& fileName)
         glyph.advance = static_cast<uint32_t>(slot->advance.x);
     }
     FT_Done_Face(face);
+    if (failed > 0)
+        std::cerr << "Ossivane: the font file '" << path << "' is damaged: " << failed << " of " << glyphCount
+                  << " characters could not be loaded (" << FontFileCheck::FreeTypeCause(firstError)
+                  << "); they will not show\n";
 }
 
 // ---- Layout ------------------------------------------------------------------------------------------

@@ -42,8 +42,8 @@ public:
     Font& operator=(const Font&) = delete;
 
     // Fills the font from "..\Resources\Assets\Fonts\" + fileName at 48 pixels. Characters FreeType
-    // cannot load print "ERROR::FREETYTPE: Failed to load Glyph" and stay empty; a file that cannot
-    // be opened leaves every glyph empty and is reported on standard error. Needs the OpenGL context.
+    // cannot load stay empty, said in one line on standard error with the file and the cause; a file
+    // that cannot be opened leaves every glyph empty and is said likewise. Needs the OpenGL context.
     void Load(const std::string& fileName);
 
     // Lays `text` out in lines around `position` and draws it in the colour. `scale` 1 draws glyphs
