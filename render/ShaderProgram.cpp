@@ -157,6 +157,15 @@ bool ShaderProgram::CompileShaderFromFile(GLenum stage, const std::string& path)
         log = "Error opening file " + path + ": " + why;
         return false;
     }
+    // Our sources are a few kilobytes; the driver's compiler would work for minutes on a damaged one
+    // of many megabytes, and the game would not answer meanwhile.
+    constexpr size_t largestSource = size_t{1} << 20;
+    if (text.size() > largestSource)
+    {
+        log = "Error opening file " + path + ": it holds " + std::to_string(text.size()) +
+              " bytes, more than the 1 MiB a shader source may have";
+        return false;
+    }
     return CompileShaderFromString(stage, text);
 }
 

@@ -163,7 +163,7 @@ def run_variant(args, index, target, start, kind):
     # As the end-to-end tests run the sanitized game: the driver's libraries kept loaded so that the
     # leak suppressions can name them, and no driver render threads, whose exit races the leak check.
     env = dict(os.environ, XDG_CONFIG_HOME=str(config), ALSOFT_DRIVERS="null", LP_NUM_THREADS="0",
-               ASAN_OPTIONS="detect_leaks=1:abort_on_error=0",
+               ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:verify_asan_link_order=0",
                LSAN_OPTIONS=f"suppressions={ROOT / 'tests/lsan.supp'}")
     keep_loaded = game.parent / "tests/libossivane_keep_loaded.so"
     if keep_loaded.exists():
@@ -196,10 +196,11 @@ def main():
     parser.add_argument("--seed", type=int, default=7)
     parser.add_argument("--out", default="/tmp/fuzz_files")
     parser.add_argument("--keep", action="store_true")
+    parser.add_argument("--only", default="", help="only the files whose path holds this text")
     args = parser.parse_args()
 
     rng = random.Random(args.seed)
-    files = game_files()
+    files = [f for f in game_files() if args.only in str(f[0])]
     kinds = ["truncate", "flip", "bytes", "folder", "empty", "huge"]
     plan = []
     for index in range(args.variants):

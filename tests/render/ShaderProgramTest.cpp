@@ -114,6 +114,7 @@ TEST_F(ShaderProgramTest, BuildFailuresNameTheCauseAndTheFiles)
     WriteText("broken.frag", "#version 450 core\nout vec4 c;\nvoid main() { c = vec4(1.0) }\n");
     WriteText("broken.vert", "#version 450 core\nvoid main() { gl_Position = vec4(1.0) }\n");
     std::filesystem::create_directories("folder.frag");
+    WriteText("huge.frag", "#version 450 core\n" + std::string(2 << 20, 'x'));
     WriteText("shader.comp", "#version 450 core\nlayout(local_size_x = 1) in;\nvoid main() {}\n");
     WriteText("unlinkable.frag", "#version 450 core\nin vec3 neverWritten;\nout vec4 c;\nvoid main() { c = "
                                  "vec4(neverWritten, 1.0); }\n");
@@ -127,6 +128,7 @@ TEST_F(ShaderProgramTest, BuildFailuresNameTheCauseAndTheFiles)
         {{sharedVertex, "missing.frag"}, "File not found: missing.frag\n"},
         {{"missing.vert", "broken.frag"}, "File not found: missing.vert\n"},
         {{sharedVertex, "folder.frag"}, "Error opening file folder.frag: "},
+        {{sharedVertex, "huge.frag"}, "Error opening file huge.frag: it holds 2097170 bytes, more than"},
         {{sharedVertex, "broken.frag"}, "Fragment shader compilation failed\n"},
         {{"broken.vert", "broken.frag"}, "Vertex shader compilation failed\n"},
         {{"shader.comp"}, "Incorrect shader type\n"},
@@ -146,7 +148,7 @@ TEST_F(ShaderProgramTest, BuildFailuresNameTheCauseAndTheFiles)
         EXPECT_EQ(message.substr(message.size() - files.size()), files) << message;
     }
     // The driver's own words follow the compile failure.
-    const std::string broken = ShaderManager::GetProgram(TestId(3))->log;
+    const std::string broken = ShaderManager::GetProgram(TestId(4))->log;
     EXPECT_GT(broken.size(), std::string("Fragment shader compilation failed\n").size()) << broken;
 }
 
