@@ -21,6 +21,8 @@
 #include "engine/Graphics.h"
 #include "engine/InputKey.h"
 #include "platform/FilePath.h"
+#include "platform/RegularFile.h"
+#include "render/FontFileCheck.h"
 
 namespace VLMEngine
 {
@@ -30,19 +32,6 @@ namespace
 
 constexpr int UKey = 85;            // GLFW_KEY_U
 constexpr uint8_t ControlAlone = 2; // GLFW_MOD_CONTROL and no other modifier
-
-// What stb_truetype accepts as the first four bytes of a font: a font it cannot recognise would stop
-// the program inside Dear ImGui's atlas builder instead of falling back to the built-in font.
-bool LooksLikeFontFile(const std::vector<char>& bytes)
-{
-    if (bytes.size() < 12)
-        return false;
-    static const char* const tags[] = {"\x00\x01\x00\x00", "1\0\0\0", "true", "typ1", "OTTO"};
-    for (const char* tag : tags)
-        if (std::memcmp(bytes.data(), tag, 4) == 0)
-            return true;
-    return false;
-}
 
 } // namespace
 
@@ -81,20 +70,16 @@ void Editor::Init()
 void Editor::LoadFont()
 {
     ImGuiIO& io = ImGui::GetIO();
-    const char* problem = nullptr;
-
-    std::ifstream file(ToFileSystemPath(FontPath), std::ios::binary);
-    std::vector<char> bytes;
-    if (!file)
-        problem = "cannot be opened";
-    else
-    {
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        if (!LooksLikeFontFile(bytes))
-            problem = "is not a TrueType font";
-    }
-
-    if (!problem)
+    // Read through the regular-file check, so that a folder in its place falls back like a missing
+    // file; a font Dear ImGui's rasteriser would read beyond its bytes is never handed to it.
+    std::string bytes;
+    std::string problem;
+    std::string why;
+    if (ReadRegularFile(ToFileSystemPath(FontPath), bytes, why) != FileReadStatus::Read)
+        problem = "cannot be opened (" + why + ")";
+    else if (const std::string damage = FontFileCheck::Problem(bytes); !damage.empty())
+        problem = "cannot be used: " + damage;
+    if (problem.empty())
     {
         // The atlas owns and frees the copy it is given, with Dear ImGui's allocator.
         void* data = ImGui::MemAlloc(bytes.size());
@@ -107,11 +92,11 @@ void Editor::LoadFont()
         }
     }
 
-    if (problem)
+    if (!problem.empty())
     {
         std::fprintf(stderr,
                      "Ossivane: the editor font \"%s\" %s; the editor uses Dear ImGui's built-in font\n",
-                     FontPath, problem);
+                     FontPath, problem.c_str());
         io.Fonts->AddFontDefault();
     }
 }

@@ -4,6 +4,7 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
@@ -120,7 +121,17 @@ void ReadSettings()
     ApplySetting<bool>(settings, "Fullscreen", *file, [&](bool on) { target.setFullscreen(on); });
     for (const VolumeKey& volume : kVolumes)
         ApplySetting<float>(settings, volume.key, *file,
-                            [&](float v) { target.setBusVolume(volume.bus, v); });
+                            [&](float v)
+                            {
+                                // The sliders reach 0 to 1 only: a louder volume would be applied, saved
+                                // back, and leave the knob off its panel where it cannot be grabbed.
+                                const float clamped = v >= 0.0f ? std::min(v, 1.0f) : 0.0f;
+                                if (clamped != v)
+                                    Say("settings file '" + file->string() + "': \"" + volume.key + "\" " +
+                                        std::to_string(v) + " is outside 0 to 1; " + std::to_string(clamped) +
+                                        " is used");
+                                target.setBusVolume(volume.bus, clamped);
+                            });
 }
 
 void WriteSettings()

@@ -1,12 +1,11 @@
 #include "gameplay/CopyTextFromFile.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "data/NeoMember.h"
 #include "objects/GameObject.h"
 #include "platform/FilePath.h"
+#include "platform/RegularFile.h"
 #include "render/Text.h"
 
 namespace VLMEngine
@@ -35,10 +34,16 @@ bool CopyTextFromFile::ReadDataText(const std::string& name, std::string& text)
                      name.c_str(), dataFolder.c_str());
         return false;
     }
-    std::ifstream in(ToFileSystemPath(dataFolder + name), std::ios::binary);
-    if (!in.is_open())
+    std::string raw;
+    std::string why;
+    const FileReadStatus status = ReadRegularFile(ToFileSystemPath(dataFolder + name), raw, why);
+    // A missing file leaves the text as it is, unsaid; one that is there but cannot be read (a folder
+    // in its place) is a damaged install the player should hear about.
+    if (status == FileReadStatus::Failed)
+        std::fprintf(stderr, "Ossivane: the text file '%s' cannot be read (%s); the text is left as it is\n",
+                     (dataFolder + name).c_str(), why.c_str());
+    if (status != FileReadStatus::Read)
         return false;
-    const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // Files written on any system read alike: CR LF and a lone CR are each one line break.
     text.clear();
     text.reserve(raw.size());

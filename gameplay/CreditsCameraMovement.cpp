@@ -62,7 +62,7 @@ void CreditsCameraMovement::OnKeyChanged(const EventData& event, CreditsCameraMo
         return;
     const InputKey& input = *inputPayload;
     if (input.key == kEscape && input.device == InputKey::Keyboard && input.mods == 0)
-        SceneManager::SetScene("MainMenu");
+        SceneManager::SetScene("MainMenu", "the credits' Esc");
 }
 
 void CreditsCameraMovement::Update(float dt)

@@ -108,7 +108,7 @@ void CreditsTextMovement::Update(float dt)
         }
 
         if (timer > timeBeforeMenu)
-            SceneManager::SetScene("MainMenu");
+            SceneManager::SetScene("MainMenu", "the end of the credits");
     }
 
     if (timer == -1.0f)

@@ -86,7 +86,7 @@ void LogoSceneBehavior::Update(float dt)
 {
     totalTime += dt;
     if (totalTime > kSceneLength)
-        SceneManager::SetScene("MainMenu");
+        SceneManager::SetScene("MainMenu", "the logo scene");
     if (totalTime < kAlternateKeyTime && Graphics::window != nullptr)
     {
         InputKey h;
@@ -111,7 +111,7 @@ void LogoSceneBehavior::OnKeyPressed(const EventData& eventData)
         key.device == InputKey::Keyboard &&
         (key.key == GLFW_KEY_SPACE || key.key == GLFW_KEY_ENTER || key.key == GLFW_KEY_ESCAPE);
     if (click || skipKey)
-        SceneManager::SetScene("MainMenu");
+        SceneManager::SetScene("MainMenu", "the logo scene");
 }
 
 } // namespace VLMEngine

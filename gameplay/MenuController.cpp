@@ -41,7 +41,7 @@ void MenuController::Update(float dt)
     if (playGameCountdown == 0)
         return;
     if (playGameCountdown-- == 1)
-        SceneManager::SetScene("Section1_Test");
+        SceneManager::SetScene("Section1_Test", "the main menu's Play");
 }
 
 } // namespace VLMEngine

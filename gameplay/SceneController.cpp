@@ -81,7 +81,7 @@ void SceneController::Update(float dt)
         return;
     --playGameCountdown;
     if (playGameCountdown <= 0)
-        SceneManager::SetScene(firstLevel);
+        SceneManager::SetScene(firstLevel, "the scene controller's \"PlayGame\"");
 }
 
 void SceneController::OnPlayerWins(const EventData& event)
@@ -90,7 +90,7 @@ void SceneController::OnPlayerWins(const EventData& event)
     if (!IsActive())
         return;
     RespawnRecord::hasCheckpoint = false;
-    SceneManager::SetScene("WinMenu");
+    SceneManager::SetScene("WinMenu", "the scene controller's win");
 }
 
 void SceneController::OnPlayGame(const EventData& event)

@@ -37,7 +37,7 @@ void SceneSwapButton::OnKeyPressed(const EventData& eventData)
         return;
     const GuiButton* button = owner->GetComponent<GuiButton>();
     if (button != nullptr && button->IsMouseOver(Input::GetMouseWorldPosition()))
-        SceneManager::SetScene(sceneOnTrigger);
+        SceneManager::SetScene(sceneOnTrigger, "the scene-swap button \"" + owner->name + "\"");
 }
 
 const MemberList& SceneSwapButton::GetMembers()

@@ -132,7 +132,7 @@ void WinOnTouch::Advance(glm::vec2 center)
         case Finished:
             if (playerObject != nullptr)
                 Events::TriggerEvent("EndSpinEnd", *playerObject);
-            SceneManager::SetScene("Credits");
+            SceneManager::SetScene("Credits", "the win sequence");
             SceneManager::sceneChangeRequested = false;
             break;
         default:

@@ -211,7 +211,7 @@ void RequestCaveScene()
 {
     const std::string scene = CaveTransitionRequest::current.sceneName;
     const bool taken = !EngineState::editorUnsavedChanges && SceneManager::IsValidScene(scene);
-    SceneManager::SetScene(scene);
+    SceneManager::SetScene(scene, "the cave transition");
     const SavedCamera before = std::exchange(savedCamera, SavedCamera{});
     if (taken)
         return;

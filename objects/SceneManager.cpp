@@ -65,22 +65,19 @@ std::string DescribeBrokenList(const std::string& text, const std::string& archi
     return archiveError;
 }
 
-// The names of the scene-list file. A file that cannot be opened gives an empty list (said on
-// standard error); one that cannot be read as a list of names raises an error naming it.
+// The names of the scene-list file. A file that is missing, cannot be read as a list of names or does
+// not list the first scene raises an error naming it.
 std::vector<std::string> ReadSceneList(const std::string& path)
 {
     Trace::Message("Opening file '%s'", path.c_str());
     std::string text;
     std::string why;
     const FileReadStatus status = ReadRegularFile(ToFileSystemPath(path), text, why);
+    // Without the list no scene can ever load: the game would show an empty window for ever.
     if (status == FileReadStatus::Missing)
-    {
-        std::fprintf(stderr,
-                     "Ossivane: cannot open the scene list '%s' (%s); no scene can be loaded, only \"Quit\" "
-                     "and \"Restart\" can be requested\n",
-                     path.c_str(), why.c_str());
-        return {};
-    }
+        throw std::runtime_error("The scene list " + path + " cannot be opened (" + why +
+                                 "), so there is no first scene \"" + SceneManager::firstScene +
+                                 "\" to start");
     if (status == FileReadStatus::Failed)
         throw std::runtime_error("The scene list " + path + " could not be read: " + why);
     if (JsonTextTooDeep(text))
@@ -236,7 +233,7 @@ void SceneManager::Shutdown()
 // Requests
 // -----------------------------------------------------------------------------------------------
 
-void SceneManager::SetScene(const std::string& name)
+void SceneManager::SetScene(const std::string& name, std::string_view requester)
 {
     if (EngineState::editorUnsavedChanges)
     {
@@ -244,9 +241,27 @@ void SceneManager::SetScene(const std::string& name)
         Events::TriggerEvent("Editor Has Unsaved Changes", name);
         return;
     }
-    if (IsValidScene(name))
-        nextScene = name;
     sceneChangeRequested = true;
+    // Shift+Esc and the menus' Esc can fall in one frame: the request to end the game stands.
+    if (nextScene == "Quit" && currentScene != "Quit" && name != "Quit")
+    {
+        Trace::Message("The game is quitting; the request for %s is ignored\n", name.c_str());
+        return;
+    }
+    if (IsValidScene(name))
+    {
+        nextScene = name;
+        return;
+    }
+    if (name.empty())
+        std::fprintf(stderr, "Ossivane: %.*s asked for a scene but names none; the request is ignored\n",
+                     static_cast<int>(requester.size()), requester.data());
+    else
+        std::fprintf(
+            stderr,
+            "Ossivane: %.*s asked for the scene \"%s\", which the scene list '%s' does not hold; the "
+            "request is ignored\n",
+            static_cast<int>(requester.size()), requester.data(), name.c_str(), sceneListPath.c_str());
 }
 
 bool SceneManager::IsValidScene(const std::string& name)

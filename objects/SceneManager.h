@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/EventData.h"
@@ -26,9 +27,8 @@ public:
     SceneManager() : ISystem("Scene Manager") {}
 
     // Reads the scene list, requests the first scene (loaded by the first Update), makes the
-    // persistent objects and subscribes to "SceneManager Is Changing". A missing scene list is
-    // reported and leaves only "Quit" and "Restart" valid; a broken one, or one that does not list
-    // the first scene, raises an error naming it.
+    // persistent objects and subscribes to "SceneManager Is Changing". A missing or broken scene
+    // list, or one that does not list the first scene, raises an error naming it.
     void Init() override;
     // Updates the persistent objects, then performs a pending scene change.
     void Update(float dt) override;
@@ -37,8 +37,11 @@ public:
 
     // Requests a scene by name ("Quit", "Restart" or a name of the scene list); the change happens in
     // the next Update. Refused, with "Editor Has Unsaved Changes" posted, while the editor has
-    // unsaved changes. A name that is not valid changes nothing but the request flag.
-    static void SetScene(const std::string& name);
+    // unsaved changes. A name that is not valid changes nothing but the request flag, and is said on
+    // standard error with `requester` (who asked, for the player or designer reading it). A pending
+    // "Quit" is never replaced: once the game has been asked to end, a later request (a menu's Esc
+    // in the same frame) does not bring it back.
+    static void SetScene(const std::string& name, std::string_view requester = "a scene request");
     // True for "Quit", "Restart" and every name of the scene list (exact, case-sensitive) that can
     // name a file in the scene folder.
     static bool IsValidScene(const std::string& name);

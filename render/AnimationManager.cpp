@@ -13,7 +13,15 @@ void AnimationManager::Init()
     if (root.value == nullptr)
         throw std::runtime_error("The animations cannot be read: " + animationFile +
                                  " is missing, empty, broken or not a JSON object");
-    ReadAnimations(root);
+    try
+    {
+        ReadAnimations(root);
+    }
+    catch (const std::exception& error)
+    {
+        // As the archetypes' errors are: the file, then the animation and member and what is wrong.
+        throw std::runtime_error("The animations in '" + animationFile + "' cannot be read: " + error.what());
+    }
 }
 
 void AnimationManager::Shutdown()

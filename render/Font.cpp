@@ -1,7 +1,10 @@
 #include "render/Font.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -11,6 +14,7 @@
 #include "engine/Graphics.h"
 #include "platform/FilePath.h"
 #include "render/CoordinateSpaces.h"
+#include "render/FontFileCheck.h"
 #include "render/FontManager.h"
 #include "render/MeshManager.h"
 #include "render/ShaderManager.h"
@@ -39,7 +43,10 @@ Font::~Font()
     Release();
 }
 
-Font::Font(Font&& other) noexcept : glyphs(std::move(other.glyphs)), pixelSize(other.pixelSize) {}
+Font::Font(Font&& other) noexcept
+    : glyphs(std::move(other.glyphs)), pixelSize(other.pixelSize), loads(other.loads)
+{
+}
 
 Font& Font::operator=(Font&& other) noexcept
 {
@@ -48,6 +55,7 @@ Font& Font::operator=(Font&& other) noexcept
         Release();
         glyphs = std::move(other.glyphs);
         pixelSize = other.pixelSize;
+        loads = other.loads;
     }
     return *this;
 }
@@ -73,6 +81,7 @@ void Font::Load(const std::string& fileName)
         glyphs = std::make_unique<Glyph[]>(glyphCount);
     Release();
     pixelSize = 48;
+    ++loads;
 
     const std::string path = "..\\Resources\\Assets\\Fonts\\" + fileName;
     // Glyph bitmaps are tightly packed rows of single bytes; the setting stays for every later upload.
@@ -82,25 +91,34 @@ void Font::Load(const std::string& fileName)
     FT_Face face = nullptr;
     // The face is the file's first, index 0, however many fonts were loaded before this one.
     const std::filesystem::path file = ToFileSystemPath(path);
-    if (!library || FT_New_Face(library, file.c_str(), 0, &face) != 0)
+    const FT_Error opened =
+        library ? FT_New_Face(library, file.c_str(), 0, &face) : FT_Err_Invalid_Library_Handle;
+    if (opened != 0)
     {
         std::error_code ignored;
         const std::filesystem::file_status status = std::filesystem::status(file, ignored);
-        const char* why = !std::filesystem::exists(status)            ? "there is no such file"
-                          : std::filesystem::is_directory(status)     ? "it is a folder, not a file"
-                          : !std::filesystem::is_regular_file(status) ? "it is not a regular file"
-                                                                      : "it is not a font FreeType can read";
+        const std::string why =
+            !std::filesystem::exists(status)        ? "there is no such file"
+            : std::filesystem::is_directory(status) ? "it is a folder, not a file"
+            : !std::filesystem::is_regular_file(status)
+                ? "it is not a regular file"
+                : "it is not a font FreeType can read: " + FontFileCheck::FreeTypeCause(opened);
         std::cerr << "Ossivane: the font file '" << path << "' could not be opened (" << why
                   << "); its text will not show\n";
         return;
     }
-    FT_Set_Pixel_Sizes(face, 0, pixelSize);
+    const FT_Error sized = FT_Set_Pixel_Sizes(face, 0, pixelSize);
 
+    // A damaged file fails character after character: said once, with the file and the first cause.
+    int failed = 0;
+    FT_Error firstError = sized;
     for (int code = 0; code < glyphCount; ++code)
     {
-        if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER) != 0)
+        if (const FT_Error error = FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER);
+            error != 0)
         {
-            std::cout << "ERROR::FREETYTPE: Failed to load Glyph" << std::endl;
+            if (failed++ == 0 && firstError == 0)
+                firstError = error;
             continue;
         }
         const FT_GlyphSlot slot = face->glyph;
@@ -121,6 +139,10 @@ void Font::Load(const std::string& fileName)
         glyph.advance = static_cast<uint32_t>(slot->advance.x);
     }
     FT_Done_Face(face);
+    if (failed > 0)
+        std::cerr << "Ossivane: the font file '" << path << "' is damaged: " << failed << " of " << glyphCount
+                  << " characters could not be loaded (" << FontFileCheck::FreeTypeCause(firstError)
+                  << "); they will not show\n";
 }
 
 // ---- Layout ------------------------------------------------------------------------------------------
@@ -140,12 +162,19 @@ glm::vec2 Font::PixelScale(float scale)
 
 std::pair<std::string, float> Font::NextLine(const char*& cursor, float maximumLength, float xScale) const
 {
+    float width = 0.0f;
+    const size_t count = NextLineLength(cursor, maximumLength, xScale, width);
+    return {std::string(cursor - count, count), width};
+}
+
+size_t Font::NextLineLength(const char*& cursor, float maximumLength, float xScale, float& width) const
+{
+    width = 0.0f;
     if (*cursor == '\n')
         ++cursor;
     if (*cursor == '\0' || *cursor == '\n')
-        return {std::string(), 0.0f};
+        return 0;
 
-    const char* const lineStart = cursor;
     float lineWidth = 0.0f;
     // The word being measured starts with the space before it, so that a word that overflows takes
     // that space to the next line.
@@ -189,7 +218,8 @@ std::pair<std::string, float> Font::NextLine(const char*& cursor, float maximumL
             break;
         }
     }
-    return {std::string(lineStart, static_cast<size_t>(count)), lineWidth};
+    width = lineWidth;
+    return static_cast<size_t>(count);
 }
 
 std::vector<Font::PlacedLine> Font::LayOut(float scale, const std::string& text, glm::vec2 position,
@@ -246,6 +276,14 @@ void Font::DrawText(float scale, const std::string& text, glm::vec2 position, in
 void Font::DrawLine(const std::string& line, glm::vec2 position, float red, float green, float blue,
                     float alpha, float xScale, float yScale) const
 {
+    DrawGlyphs(line.data(), line.size(), position, red, green, blue, alpha, xScale, yScale,
+               -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity());
+}
+
+void Font::DrawGlyphs(const char* characters, size_t count, glm::vec2 position, float red, float green,
+                      float blue, float alpha, float xScale, float yScale, float minimumX,
+                      float maximumX) const
+{
     // Before the meshes exist there is no quad to draw glyphs with.
     if (MeshManager::meshes.empty())
         return;
@@ -260,17 +298,29 @@ void Font::DrawLine(const std::string& line, glm::vec2 position, float red, floa
     glBindVertexArray(quad.vao);
     const GLint textLocation = program->FindUniform("text");
 
+    // The pen only moves right (advances are whole unsigned pixels): past the right edge, less the
+    // leftmost bearing of any glyph, nothing further can show.
+    int leftmostBearing = 0;
+    for (int code = 0; code < glyphCount && glyphs; ++code)
+        leftmostBearing = std::min(leftmostBearing, glyphs[code].left);
+    const bool culled = xScale > 0.0f && std::isfinite(maximumX);
+
     float x = position.x;
-    for (const char byte : line)
+    for (size_t i = 0; i < count; ++i)
     {
-        const unsigned char c = static_cast<unsigned char>(byte);
+        const unsigned char c = static_cast<unsigned char>(characters[i]);
         if (c >= glyphCount)
             continue;
+        if (culled && x + static_cast<float>(leftmostBearing) * xScale > maximumX)
+            break;
         const Glyph& glyph = GetGlyph(c);
         const float left = x + static_cast<float>(glyph.left) * xScale;
+        const float w = static_cast<float>(glyph.width) * xScale;
+        x += static_cast<float>(glyph.advance >> 6) * xScale;
+        if (left + std::max(w, 0.0f) < minimumX || left + std::min(w, 0.0f) > maximumX)
+            continue;
         const float bottom =
             position.y - (static_cast<float>(glyph.rows) - static_cast<float>(glyph.top)) * yScale;
-        const float w = static_cast<float>(glyph.width) * xScale;
         const float h = static_cast<float>(glyph.rows) * yScale;
         const glm::mat4 transformation = glm::scale(
             glm::translate(glm::mat4(1.0f), {left + w / 2.0f, bottom + h / 2.0f, 0.0f}), {w, h, 1.0f});
@@ -278,7 +328,7 @@ void Font::DrawLine(const std::string& line, glm::vec2 position, float red, floa
         glBindTextureUnit(6, glyph.texture);
         glUniform1i(textLocation, 6);
         glDrawElements(quad.drawMode, quad.IndexCount(), GL_UNSIGNED_SHORT, nullptr);
-        x += static_cast<float>(glyph.advance >> 6) * xScale;
+        ++glyphsDrawn;
     }
 
     glBindVertexArray(0);

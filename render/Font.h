@@ -42,8 +42,8 @@ public:
     Font& operator=(const Font&) = delete;
 
     // Fills the font from "..\Resources\Assets\Fonts\" + fileName at 48 pixels. Characters FreeType
-    // cannot load print "ERROR::FREETYTPE: Failed to load Glyph" and stay empty; a file that cannot
-    // be opened leaves every glyph empty and is reported on standard error. Needs the OpenGL context.
+    // cannot load stay empty, said in one line on standard error with the file and the cause; a file
+    // that cannot be opened leaves every glyph empty and is said likewise. Needs the OpenGL context.
     void Load(const std::string& fileName);
 
     // Lays `text` out in lines around `position` and draws it in the colour. `scale` 1 draws glyphs
@@ -65,10 +65,19 @@ public:
     // the character that overflowed. A line keeps at least one character. Returns the line and its
     // width, each advance scaled by `xScale`.
     std::pair<std::string, float> NextLine(const char*& cursor, float maximumLength, float xScale) const;
+    // The same cut without copying the line: its length in characters, which end at the cursor, and
+    // its width in `width`.
+    size_t NextLineLength(const char*& cursor, float maximumLength, float xScale, float& width) const;
 
     // Draws one line's glyph quads with their baseline starting at `position` (GUI units).
     void DrawLine(const std::string& line, glm::vec2 position, float red, float green, float blue,
                   float alpha, float xScale, float yScale) const;
+    // Draws `count` characters from `characters` as DrawLine does, leaving out the glyphs that lie
+    // wholly left of `minimumX` or right of `maximumX` (GUI units) and stopping at the first character
+    // that can only lie beyond `maximumX`.
+    void DrawGlyphs(const char* characters, size_t count, glm::vec2 position, float red, float green,
+                    float blue, float alpha, float xScale, float yScale, float minimumX,
+                    float maximumX) const;
 
     // The record for a byte of text: an empty one for codes of 128 and above.
     const Glyph& GetGlyph(unsigned char code) const;
@@ -81,6 +90,10 @@ public:
 
     std::unique_ptr<Glyph[]> glyphs; // glyphCount records; null only in a moved-from font
     int pixelSize = 48;
+    uint64_t loads = 0; // how many times Load filled the glyphs: layouts made before are out of date
+
+    // Glyph quads drawn since the program started, for the tests and benchmarks of text cost.
+    inline static uint64_t glyphsDrawn = 0;
 
 private:
     // Deletes the glyph textures and empties every record.

@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/FilePath.h"
+#include "platform/RegularFile.h"
 
 namespace VLMEngine
 {
@@ -102,6 +103,30 @@ bool ShaderProgram::Build(const std::vector<StageFile>& stages)
     return true;
 }
 
+namespace
+{
+
+const char* StageName(GLenum stage)
+{
+    switch (stage)
+    {
+        case GL_VERTEX_SHADER:
+            return "Vertex";
+        case GL_FRAGMENT_SHADER:
+            return "Fragment";
+        case GL_GEOMETRY_SHADER:
+            return "Geometry";
+        case GL_TESS_CONTROL_SHADER:
+            return "Tessellation control";
+        case GL_TESS_EVALUATION_SHADER:
+            return "Tessellation evaluation";
+        default:
+            return "Unknown";
+    }
+}
+
+} // namespace
+
 bool ShaderProgram::EnsureHandle()
 {
     if (handle == 0)
@@ -116,24 +141,32 @@ bool ShaderProgram::EnsureHandle()
 
 bool ShaderProgram::CompileShaderFromFile(GLenum stage, const std::string& path)
 {
-    const std::filesystem::path file = ToFileSystemPath(path);
-    if (!std::ifstream(file).is_open())
+    // The message says which of the program's files is missing or unreadable (a folder in its place).
+    std::string text;
+    std::string why;
+    const FileReadStatus status = ReadRegularFile(ToFileSystemPath(path), text, why);
+    if (status == FileReadStatus::Missing)
     {
-        log = "File not found";
+        log = "File not found: " + path;
         return false;
     }
     if (!EnsureHandle())
         return false;
-    std::ifstream in(file);
-    if (in.fail())
+    if (status != FileReadStatus::Read)
     {
-        log = "Error opening file " + path;
+        log = "Error opening file " + path + ": " + why;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
-    return CompileShaderFromString(stage, text.str());
+    // Our sources are a few kilobytes; the driver's compiler would work for minutes on a damaged one
+    // of many megabytes, and the game would not answer meanwhile.
+    constexpr size_t largestSource = size_t{1} << 20;
+    if (text.size() > largestSource)
+    {
+        log = "Error opening file " + path + ": it holds " + std::to_string(text.size()) +
+              " bytes, more than the 1 MiB a shader source may have";
+        return false;
+    }
+    return CompileShaderFromString(stage, text);
 }
 
 bool ShaderProgram::CompileShaderFromString(GLenum stage, const std::string& source)
@@ -161,8 +194,9 @@ bool ShaderProgram::CompileShaderFromString(GLenum stage, const std::string& sou
     glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
     if (status != GL_TRUE)
     {
-        // One wording for every stage; the file names follow in the error that reports it.
-        log = "Vertex shader compilation failed\n" + InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
+        // The stage that failed; the file names follow in the error that reports it.
+        log = std::string(StageName(stage)) + " shader compilation failed\n" +
+              InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
         glDeleteShader(shader); // never attached, so nothing else holds it
         return false;
     }

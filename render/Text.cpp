@@ -39,13 +39,14 @@ void Text::Draw()
     const glm::vec2 anchor = glm::vec2(origin) + offset;
     const bool gui = transform->IsGuiObject();
 
+    // Cut once per change, not every frame: a long text costs only what shows.
+    layout.Update(font->second, content, scale, maximumLineLength);
     // One unit of the text's own space: a world unit for world text, a whole window for GUI text.
     if (shadow)
-        font->second.DrawText(scale, content, anchor + glm::vec2(1.0f, -1.0f), horizontalDrawPosition,
-                              verticalDrawPosition, maximumLineLength, shadowColor.r, shadowColor.g,
-                              shadowColor.b, shadowColor.a, gui);
-    font->second.DrawText(scale, content, anchor, horizontalDrawPosition, verticalDrawPosition,
-                          maximumLineLength, color.r, color.g, color.b, color.a, gui);
+        layout.Draw(font->second, anchor + glm::vec2(1.0f, -1.0f), horizontalDrawPosition,
+                    verticalDrawPosition, shadowColor.r, shadowColor.g, shadowColor.b, shadowColor.a, gui);
+    layout.Draw(font->second, anchor, horizontalDrawPosition, verticalDrawPosition, color.r, color.g, color.b,
+                color.a, gui);
 }
 
 // -- Members --------------------------------------------------------------------------------------

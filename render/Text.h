@@ -9,6 +9,7 @@
 
 #include "data/DropDown.h"
 #include "objects/Component.h"
+#include "render/TextLayout.h"
 
 namespace VLMEngine
 {
@@ -51,6 +52,13 @@ public:
     int8_t horizontalDrawPosition = 0; // -1 from left, 0 from centre, 1 from right
     int8_t verticalDrawPosition = 0;   // -1 from bottom, 0 from centre, 1 from top
     bool shadow = false;
+
+    // The lines of `content`, cut again only when it or its look changes (gameplay writes `content`
+    // directly, so each Draw compares).
+    const TextLayout& Layout() const { return layout; }
+
+private:
+    TextLayout layout;
 };
 
 } // namespace VLMEngine

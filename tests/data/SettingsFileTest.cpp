@@ -221,6 +221,39 @@ TEST_F(SettingsFileTest, VolumesBeyondTheFloatRangeAreOfTheWrongType)
     EXPECT_NE(said.find(file.string()), std::string::npos) << said;
 }
 
+TEST_F(SettingsFileTest, VolumesOutsideTheSlidersRangeAreClampedSaidAndSavedClamped)
+{
+    struct Case
+    {
+        const char* stored;
+        const char* applied; // to the "SFX" bus
+        const char* saved;   // back to the file by the next write
+        bool said;
+    };
+    const Case cases[] = {
+        {"5", "1.000000", "1.0", true},      {"1.0000001", "1.000000", "1.0", true},
+        {"-0.5", "0.000000", "0.0", true},   {"-1.0", "0.000000", "0.0", true},
+        {"1", "1.000000", "1.0", false},     {"0", "0.000000", "0.0", false},
+        {"0.75", "0.750000", "0.75", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.stored);
+        WriteFile(file, std::string("{\"SFXVolume\": ") + c.stored + "}");
+        const std::string said = Restart();
+        EXPECT_EQ(FakeTarget::applied, (std::vector<std::string>{std::string("bus 'SFX' ") + c.applied}));
+        EXPECT_EQ(Lines(said), c.said ? 1u : 0u) << said;
+        if (c.said)
+        {
+            EXPECT_NE(said.find(file.string()), std::string::npos) << said;
+            EXPECT_NE(said.find("SFXVolume"), std::string::npos) << said;
+        }
+        WriteAndFlush();
+        EXPECT_NE(ReadFile(file).find(std::string("\"SFXVolume\": ") + c.saved + ","), std::string::npos)
+            << ReadFile(file);
+    }
+}
+
 TEST_F(SettingsFileTest, SettingsOfTheWrongTypeAreIgnoredAndTheOthersApplied)
 {
     WriteFile(file,

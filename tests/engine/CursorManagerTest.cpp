@@ -1,8 +1,10 @@
 // The game's cursor: made from its picture over the window, put back every frame, and the system
 // arrow left in place when the picture cannot be had.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,49 @@ TEST(CursorManager, APictureOfAnotherSizeIsUsedAtItsSizeAndNoneLeavesTheArrow)
             EXPECT_EQ(cursor.image.height, c.height);
         }
         cursor.Draw(); // nothing to put back without a cursor
+        cursor.Shutdown();
+    }
+}
+
+TEST(CursorManager, APictureThatCannotBeReadIsSaidInOneLineNamingIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes; // "folder": a folder in its place; "good": a picture
+        const char* said;  // besides the file's name; null: nothing
+    };
+    const Case cases[] = {
+        {"a good picture", "good", nullptr},
+        {"no picture", "", "no such file"},
+        {"not a picture", "<html>moved</html>", "("},
+        {"a picture cut short", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0", "("},
+        {"a folder", "folder", "folder"},
+    };
+    EngineHarness engine;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScratchTree tree;
+        if (c.bytes == "good")
+            tree.WritePicture(4, 4);
+        else if (c.bytes == "folder")
+            std::filesystem::create_directories(tree.CursorFile());
+        else if (!c.bytes.empty())
+            std::ofstream(tree.CursorFile(), std::ios::binary) << c.bytes;
+        CursorManager cursor;
+        testing::internal::CaptureStderr();
+        cursor.Init();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(cursor.cursor != nullptr, c.said == nullptr);
+        if (c.said == nullptr)
+            EXPECT_EQ(said, "");
+        else
+        {
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+            EXPECT_NE(said.find("Cursor_StandIn_001.png"), std::string::npos) << said;
+            EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        }
         cursor.Shutdown();
     }
 }

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -83,6 +85,48 @@ TEST_F(CopyTextFromFileTest, AMissingFileLeavesTheTextAndIsNotTriedAgain)
     copy->SetFilename("nothing.txt");
     object->Update(0.016f);
     EXPECT_EQ(text->content, "late");
+}
+
+TEST_F(CopyTextFromFileTest, WhatIsNoReadableFileLeavesTheTextSayingWhichOneOnlyWhenItIsThere)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(const fs::path&)> make; // puts it at the file's place
+        const char* said;                          // besides the file's name; null: nothing said
+    };
+    const Case cases[] = {
+        {"nothing", [](const fs::path&) {}, nullptr},
+        {"a folder", [](const fs::path& file) { fs::create_directory(file); }, "folder"},
+        {"a folder holding files",
+         [this](const fs::path& file)
+         {
+             fs::create_directory(file);
+             Write(file / "inside.txt", "x");
+         },
+         "folder"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const fs::path file = folder / "Data" / "credits.txt";
+        fs::remove_all(file);
+        c.make(file);
+        text->content = "Sample";
+        copy->SetFilename("credits.txt");
+        testing::internal::CaptureStderr();
+        object->Update(0.016f);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(text->content, "Sample");
+        if (c.said == nullptr)
+            EXPECT_EQ(said, "");
+        else
+        {
+            EXPECT_NE(said.find("credits.txt"), std::string::npos) << said;
+            EXPECT_NE(said.find(c.said), std::string::npos) << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        }
+    }
 }
 
 TEST_F(CopyTextFromFileTest, NamesOutsideTheDataFolderAreRefusedWithAMessage)

@@ -291,6 +291,54 @@ TEST_F(SceneTest, QuitClearsTheSceneAndEndsTheLoopAfterThatFrame)
     EXPECT_EQ(journal.back(), "loaded 'Quit'");
 }
 
+TEST_F(SceneTest, RequestsInOneFrameLetTheLaterWinButNeverUndoAQuit)
+{
+    struct Case
+    {
+        std::vector<std::string> requests; // in one frame, after the logo scene has loaded
+        const char* scene;                 // current after that frame
+        const char* said;                  // on standard error; null: nothing
+    };
+    const Case cases[] = {
+        {{"MainMenu", "Level"}, "Level", nullptr},
+        {{"Level", "Quit"}, "Quit", nullptr},
+        // Shift+Esc asks for "Quit"; the credits' Esc, released in the same frame, asks for the menu.
+        {{"Quit", "MainMenu"}, "Quit", nullptr},
+        {{"Quit", "Restart"}, "Quit", nullptr},
+        {{"Quit", "Quit"}, "Quit", nullptr},
+        {{"Nowhere"}, "Logos_Scene", "the tester asked for the scene \"Nowhere\", which the scene list"},
+        {{"Level", "Nowhere"}, "Level", "\"Nowhere\""},
+        {{""}, "Logos_Scene", "the tester asked for a scene but names none"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.requests.back());
+        Start();
+        ASSERT_TRUE(Frame());
+        testing::internal::CaptureStderr();
+        for (const std::string& request : c.requests)
+            SceneManager::SetScene(request, "the tester");
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(SceneManager::sceneChangeRequested);
+        EXPECT_EQ(Frame(), std::string(c.scene) != "Quit");
+        EXPECT_EQ(SceneManager::currentScene, c.scene);
+        if (c.said == nullptr)
+            EXPECT_EQ(said, "");
+        else
+        {
+            EXPECT_NE(said.find(c.said), std::string::npos) << said;
+            if (!c.requests.back().empty())
+                EXPECT_NE(said.find("SceneList.json"), std::string::npos) << said;
+        }
+        Stop();
+        systems.clear();
+        EngineState::running = true;
+        SceneManager::currentScene.clear();
+        SceneManager::nextScene.clear();
+        SceneManager::sceneChangeRequested = false;
+    }
+}
+
 TEST_F(SceneTest, UnsavedEditorChangesRefuseTheRequest)
 {
     Start();
@@ -416,23 +464,14 @@ TEST_F(SceneTest, WithoutTheCounterArchetypesThereAreNoPersistentObjects)
 
 // -- The scene list -----------------------------------------------------------------------------
 
-TEST_F(SceneTest, AMissingSceneListLeavesOnlyQuitAndRestart)
+TEST_F(SceneTest, AMissingSceneListEndsStartUpNamingIt)
 {
+    // No scene could ever load: an empty window for ever would tell the player nothing.
     fs::remove(ListFile());
-    testing::internal::CaptureStderr();
-    Start();
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("SceneList.json"), std::string::npos) << said;
-    EXPECT_NE(said.find("only \"Quit\" and \"Restart\""), std::string::npos) << said;
-    EXPECT_TRUE(SceneManager::sceneList.empty());
-    EXPECT_FALSE(SceneManager::IsValidScene("Logos_Scene"));
-    EXPECT_TRUE(SceneManager::IsValidScene("Restart"));
-
-    EXPECT_TRUE(Frame());
-    EXPECT_EQ(SceneManager::currentScene, "");
-    EXPECT_TRUE(journal.empty());
-    SceneManager::SetScene("Quit");
-    EXPECT_FALSE(Frame());
+    const std::string error = ErrorOf([&] { Start(); });
+    EXPECT_NE(error.find("..\\Resources\\Data\\\\SceneData\\SceneList.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("cannot be opened"), std::string::npos) << error;
+    EXPECT_NE(error.find("\"Logos_Scene\""), std::string::npos) << error;
 }
 
 TEST_F(SceneTest, ABrokenSceneListIsReportedByNameAndCause)

@@ -194,6 +194,39 @@ TEST_F(AnimationDataTest, InitReadsTheGameFileAndNamesItWhenItCannot)
     Serialization().Shutdown();
 }
 
+TEST_F(AnimationDataTest, EveryErrorOfTheGameFileNamesTheFile)
+{
+    struct Case
+    {
+        const char* track;   // the members of "Animation0" after "Name": "Bad"
+        const char* message; // besides the file's name
+    };
+    const Case cases[] = {
+        {R"("Loops": false, "Weight": "x", "Keyframes": {})",
+         "Weight in object Animation0 is not actually a"},
+        {R"("Loops": 1, "Weight": 0, "Keyframes": {})", "Loops in object Animation0 is not actually a bool"},
+        {R"("Loops": false, "Weight": 0)", "Cannot find keyframes"},
+        {R"("Loops": false, "Weight": 0, "Keyframes": {"Frame1": {"Frame": 1}})", "Time in object Frame1"},
+        {R"("Loops": false, "Weight": 0, "Keyframes": {"Frame1": {"Frame": 0, "Time": 1}})",
+         R"("Frame" in Frame1 is 0)"},
+        {R"("Loops": false, "Weight": 0, "SpriteSource": {"Rows": 1, "Columns": 1, "Texture": "nowhere"},
+            "Keyframes": {})",
+         R"(The texture alias "nowhere")"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        WriteText(DataFolder() / "Animations.json",
+                  std::string(R"({"Animations": {"Animation0": {"Name": "Bad", )") + c.track + "}}}");
+        Serialization().Shutdown();
+        const std::string error = ErrorOf([] { AnimationManager().Init(); });
+        EXPECT_THAT(error, testing::HasSubstr(AnimationManager::animationFile));
+        EXPECT_THAT(error, testing::HasSubstr(c.message));
+        AnimationManager().Shutdown();
+    }
+    Serialization().Shutdown();
+}
+
 // -- Playing ------------------------------------------------------------------------------------
 
 TEST_F(AnimationDataTest, AKeyframeLastsWholeUpdatesUntilItsTimeIsExceeded)

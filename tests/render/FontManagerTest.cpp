@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -149,6 +153,64 @@ TEST_F(FontManagerTest, AFolderInPlaceOfTheFontFileIsNamedAndLeavesAnEmptyUsable
     EXPECT_NE(errors.find("it is a folder, not a file"), std::string::npos) << errors;
     ASSERT_TRUE(FontManager::fonts.contains("Velmora"));
     EXPECT_TRUE(Textures(GameFont()).empty());
+}
+
+TEST_F(FontManagerTest, ADamagedFontFileIsSaidInOneLineNamingItAndStaysUsable)
+{
+    InstallGameFont();
+    std::ifstream in(FontsFolder() / "Velmora-Regular.ttf", std::ios::binary);
+    const std::string font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(font.size(), 100000u);
+    // A table's bytes all changed: its outlines, or the hinting programs every character runs.
+    const auto scrambled = [&font](const char* tag)
+    {
+        std::string bytes = font;
+        const auto u32 = [&bytes](size_t at)
+        {
+            uint32_t value = 0;
+            for (size_t i = 0; i < 4; ++i)
+                value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+            return value;
+        };
+        for (size_t record = 12; record < 12 + 16 * (u32(4) >> 16); record += 16)
+            if (bytes.compare(record, 4, tag) == 0)
+                for (size_t at = u32(record + 8); at < u32(record + 8) + u32(record + 12); ++at)
+                    bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
+        return bytes;
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"cut to 20 bytes", font.substr(0, 20)},
+        {"cut to 5,000 bytes", font.substr(0, 5000)},
+        {"cut to a third", font.substr(0, font.size() / 3)},
+        {"its outlines scrambled", scrambled("glyf")},
+        {"its font program scrambled", scrambled("fpgm")},
+        {"its control program scrambled", scrambled("prep")},
+    };
+    size_t damaged = 0;
+    for (const auto& [what, bytes] : cases)
+    {
+        SCOPED_TRACE(what);
+        FontManager().Shutdown();
+        FontManager::fonts.clear();
+        std::ofstream(FontsFolder() / "Velmora-Regular.ttf", std::ios::binary | std::ios::trunc) << bytes;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        FontManager().Init();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(output.find("Failed to load Glyph"), std::string::npos) << output;
+        ASSERT_TRUE(FontManager::fonts.contains("Velmora"));
+        if (Textures(GameFont()).size() < static_cast<size_t>(Font::glyphCount))
+            ++damaged;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_NE(errors.find("..\\Resources\\Assets\\Fonts\\Velmora-Regular.ttf"), std::string::npos)
+            << errors;
+        EXPECT_NE(errors.find('('), std::string::npos) << "and the cause: " << errors;
+        // What did load draws, and the rest is empty.
+        UseWindow(64, 64);
+        GameFont().DrawText(1.0f, "Hello", {0, 0}, 0, 0, 0, 1, 1, 1, 1, true);
+    }
+    EXPECT_EQ(damaged, std::size(cases)) << "every case damages the font";
 }
 
 } // namespace

@@ -112,6 +112,9 @@ TEST_F(ShaderProgramTest, TheFiveProgramsBuildFromTheirFiles)
 TEST_F(ShaderProgramTest, BuildFailuresNameTheCauseAndTheFiles)
 {
     WriteText("broken.frag", "#version 450 core\nout vec4 c;\nvoid main() { c = vec4(1.0) }\n");
+    WriteText("broken.vert", "#version 450 core\nvoid main() { gl_Position = vec4(1.0) }\n");
+    std::filesystem::create_directories("folder.frag");
+    WriteText("huge.frag", "#version 450 core\n" + std::string(2 << 20, 'x'));
     WriteText("shader.comp", "#version 450 core\nlayout(local_size_x = 1) in;\nvoid main() {}\n");
     WriteText("unlinkable.frag", "#version 450 core\nin vec3 neverWritten;\nout vec4 c;\nvoid main() { c = "
                                  "vec4(neverWritten, 1.0); }\n");
@@ -122,8 +125,12 @@ TEST_F(ShaderProgramTest, BuildFailuresNameTheCauseAndTheFiles)
         std::string cause;
     };
     const std::vector<Case> cases = {
-        {{sharedVertex, "missing.frag"}, "File not found\n"},
-        {{sharedVertex, "broken.frag"}, "Vertex shader compilation failed\n"},
+        {{sharedVertex, "missing.frag"}, "File not found: missing.frag\n"},
+        {{"missing.vert", "broken.frag"}, "File not found: missing.vert\n"},
+        {{sharedVertex, "folder.frag"}, "Error opening file folder.frag: "},
+        {{sharedVertex, "huge.frag"}, "Error opening file huge.frag: it holds 2097170 bytes, more than"},
+        {{sharedVertex, "broken.frag"}, "Fragment shader compilation failed\n"},
+        {{"broken.vert", "broken.frag"}, "Vertex shader compilation failed\n"},
         {{"shader.comp"}, "Incorrect shader type\n"},
         {{sharedVertex, "unlinkable.frag"}, "Failed to link shader program\n"},
     };
@@ -141,8 +148,8 @@ TEST_F(ShaderProgramTest, BuildFailuresNameTheCauseAndTheFiles)
         EXPECT_EQ(message.substr(message.size() - files.size()), files) << message;
     }
     // The driver's own words follow the compile failure.
-    const std::string broken = ShaderManager::GetProgram(TestId(1))->log;
-    EXPECT_GT(broken.size(), std::string("Vertex shader compilation failed\n").size()) << broken;
+    const std::string broken = ShaderManager::GetProgram(TestId(4))->log;
+    EXPECT_GT(broken.size(), std::string("Fragment shader compilation failed\n").size()) << broken;
 }
 
 TEST_F(ShaderProgramTest, UnknownIdIsRefused)

@@ -14,10 +14,11 @@ int main(int argc, char** argv)
     if (char* dir = mkdtemp(tmpl.data()))
         setenv("XDG_CONFIG_HOME", dir, 1);
     setenv("ALSOFT_DRIVERS", "null", 0);
-    // The software GL driver: no shader cache under the home folder (a shared path), and few render
-    // threads, whose exit races the leak checker under parallel load.
+    // The software GL driver: no shader cache under the home folder (a shared path), and no render
+    // threads of its own: their exit races the leak checker under parallel load, which then faults
+    // while stopping them and fails a test that passed.
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-    setenv("LP_NUM_THREADS", "2", 0);
+    setenv("LP_NUM_THREADS", "0", 0);
 
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
