@@ -1,7 +1,9 @@
 #include "data/JsonMerge.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace VLMEngine
@@ -117,29 +119,73 @@ void JsonMerge::MergeNamedList(rapidjson::Value& file, const rapidjson::Value* b
         file.CopyFrom(fresh, allocator);
         return;
     }
-    // The entries, in their new order: the file's that stay, then the new ones.
-    std::vector<std::pair<const rapidjson::Value*, const rapidjson::Value*>> order; // file entry, fresh entry
+    // A renamed entry: the writer lists its entries in the same order at both writings, so a new name
+    // standing where `base` has a name that is gone now is that entry under its new name, and it keeps
+    // its place in the file. Each entry gone is taken by one new name at most.
+    struct Renamed
+    {
+        const rapidjson::Value* fresh;
+        const rapidjson::Value* base;
+    };
+    std::vector<std::pair<std::string, Renamed>> renamed; // the file's name of the entry
+    const auto renamedFrom = [&](const std::string& name) -> const Renamed*
+    {
+        for (const auto& [old, entry] : renamed)
+            if (old == name)
+                return &entry;
+        return nullptr;
+    };
+    const bool baseIsList = base != nullptr && base->IsObject();
+    rapidjson::SizeType place = 0;
+    for (auto member = fresh.MemberBegin(); member != fresh.MemberEnd(); ++member, ++place)
+    {
+        const char* name = NameOf(member->value);
+        if (name == nullptr || EntryNamed(&file, name) != nullptr || !baseIsList ||
+            place >= base->MemberCount())
+            continue;
+        const rapidjson::Value& was = (base->MemberBegin() + place)->value;
+        const char* oldName = NameOf(was);
+        if (oldName != nullptr && EntryNamed(&fresh, oldName) == nullptr &&
+            EntryNamed(&file, oldName) != nullptr && renamedFrom(oldName) == nullptr)
+            renamed.emplace_back(oldName, Renamed{&member->value, &was});
+    }
+
+    // The entries, in their new order: the file's that stay (under their old or new name), then the new
+    // ones; each with what the writer wrote for it at the reading.
+    struct Placed
+    {
+        const rapidjson::Value* was; // the file's entry; null for a new one
+        const rapidjson::Value* now;
+        const rapidjson::Value* base;
+    };
+    std::vector<Placed> order;
     for (const auto& member : file.GetObject())
         if (const char* name = NameOf(member.value))
+        {
             if (const rapidjson::Value* now = EntryNamed(&fresh, name))
-                order.emplace_back(&member.value, now);
+                order.push_back({&member.value, now, EntryNamed(base, name)});
+            else if (const Renamed* entry = renamedFrom(name))
+                order.push_back({&member.value, entry->fresh, entry->base});
+        }
     for (const auto& member : fresh.GetObject())
     {
         const char* name = NameOf(member.value);
-        if (name == nullptr || EntryNamed(&file, name) == nullptr)
-            order.emplace_back(nullptr, &member.value);
+        const bool taken =
+            std::any_of(renamed.begin(), renamed.end(),
+                        [&](const auto& entry) { return entry.second.fresh == &member.value; });
+        if (name == nullptr || (EntryNamed(&file, name) == nullptr && !taken))
+            order.push_back({nullptr, &member.value, nullptr});
     }
 
     rapidjson::Value merged(rapidjson::kObjectType);
     int number = first;
-    for (const auto& [was, now] : order)
+    for (const auto& [was, now, before] : order)
     {
         rapidjson::Value entry;
         if (was != nullptr)
         {
             entry.CopyFrom(*was, allocator);
-            const char* name = NameOf(*now);
-            Merge(entry, name != nullptr ? EntryNamed(base, name) : nullptr, *now, allocator);
+            Merge(entry, before, *now, allocator);
         }
         else
             entry.CopyFrom(*now, allocator);

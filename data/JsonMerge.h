@@ -29,7 +29,9 @@ public:
     // The same for a numbered list of named entries ("Archetype0", "Archetype1", ... each holding a
     // text "Name"), matched by name rather than by key: entries keep the file's order, entries new to
     // it follow in `fresh`'s order, entries `fresh` no longer has go, and the keys are numbered again
-    // from `first` (so a key changes only where an entry came or went before it).
+    // from `first` (so a key changes only where an entry came or went before it). An entry renamed since
+    // the reading (a new name where `base`, at the same place, has a name `fresh` no longer has) is the
+    // same entry: it keeps its place and only its changed lines change.
     static void MergeNamedList(rapidjson::Value& file, const rapidjson::Value* base,
                                const rapidjson::Value& fresh, const std::string& prefix, int first,
                                Allocator& allocator);

@@ -10,6 +10,7 @@
 #include "objects/GameObject.h"
 #include "objects/GameObjectManager.h"
 #include "objects/SceneManager.h"
+#include "objects/Transform.h"
 
 namespace VLMEngine
 {
@@ -67,6 +68,38 @@ void CopyMember(const Value* from, Value& to, const std::string& key, Allocator&
     }
     else
         to.AddMember(Value(key.c_str(), allocator), Value(*source, allocator), allocator);
+}
+
+// The components that a child entry of `entry` (written for `object`) names and its child object no
+// longer has, removed, down every level of children. A file's child may hold an override the writer would
+// leave out (equal to the archetype's value); when the archetype then loses that component the merge sees
+// no change there, and the override must not bring the component back at the next reading.
+void DropComponentsChildrenLack(const GameObject& object, Value& entry)
+{
+    Value* children = FindIn(&entry, "Children");
+    const Transform* transform = object.GetComponent<Transform>();
+    if (children == nullptr || transform == nullptr)
+        return;
+    for (size_t n = 0; n < transform->children.size(); ++n)
+    {
+        const GameObject* child = transform->children[n];
+        Value* childEntry = FindIn(children, "Child" + std::to_string(n));
+        if (child == nullptr || childEntry == nullptr)
+            continue;
+        if (Value* components = FindIn(childEntry, "Components");
+            components != nullptr && components->IsObject())
+        {
+            for (auto member = components->MemberBegin(); member != components->MemberEnd();)
+                if (member->name.IsString() && child->GetComponentByName(member->name.GetString()) == nullptr)
+                    member = components->EraseMember(member);
+                else
+                    ++member;
+            // With an archetype an empty "Components" means nothing.
+            if (components->ObjectEmpty() && child->archetype != nullptr)
+                childEntry->EraseMember("Components");
+        }
+        DropComponentsChildrenLack(*child, *childEntry);
+    }
 }
 
 // An entry left empty by an edit goes when it means nothing: the live object has none either, or reading it
@@ -200,9 +233,13 @@ void AuthoredScene::WriteScene(JsonObject& gameObjects, const rapidjson::Value* 
             JsonMerge::Merge(*target.value, entry.inFile.get(), result, allocator);
             // What was edited is as the object has it, also where the file held what the writer leaves
             // out (an override equal to the archetype's value, which a removed archetype component must
-            // not bring back).
+            // not bring back). Not the children whole: taken so they would drop the file's text of every
+            // child nobody touched, and the merge has already brought in what changed among them.
             if (entry.object != nullptr && !entry.edits.empty())
-                Apply(entry, *target.value, allocator);
+            {
+                Apply(entry, *target.value, allocator, false);
+                DropComponentsChildrenLack(*entry.object, *target.value);
+            }
         }
         else
             target.value->CopyFrom(result, allocator);
@@ -235,7 +272,7 @@ std::unique_ptr<rapidjson::Document> AuthoredScene::Written(const GameObject& ob
     return document;
 }
 
-void AuthoredScene::Apply(const Entry& entry, rapidjson::Value& result, Allocator& allocator)
+void AuthoredScene::Apply(const Entry& entry, rapidjson::Value& result, Allocator& allocator, bool children)
 {
     const std::unique_ptr<rapidjson::Document> live = Written(*entry.object);
     const Value* liveComponents = FindIn(live.get(), "Components");
@@ -256,7 +293,8 @@ void AuthoredScene::Apply(const Entry& entry, rapidjson::Value& result, Allocato
                 CopyMember(live.get(), result, "Pos", allocator);
                 break;
             case Part::Children:
-                CopyMember(live.get(), result, "Children", allocator);
+                if (children)
+                    CopyMember(live.get(), result, "Children", allocator);
                 break;
             case Part::Member:
             {

@@ -85,9 +85,10 @@ private:
 
     static Entry* Find(const GameObject* object);
     static std::unique_ptr<rapidjson::Document> Written(const GameObject& object);
-    // Takes the edited parts of the live object into `result` (an object entry), in place.
+    // Takes the edited parts of the live object into `result` (an object entry), in place; edited
+    // children only with `children`.
     static void Apply(const Entry& entry, rapidjson::Value& result,
-                      rapidjson::Document::AllocatorType& allocator);
+                      rapidjson::Document::AllocatorType& allocator, bool children = true);
 
     inline static std::vector<Entry> entries;
     // The reading of the scene's document the entries' ties are to (Serialization::ReadingOf).

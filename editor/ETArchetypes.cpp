@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <utility>
+#include <vector>
 
 #include <imgui.h>
 
@@ -44,6 +46,24 @@ std::vector<GameObject*> MadeFrom(const GameObject* archetype)
         if (entry.second->archetype == archetype)
             objects.push_back(entry.second);
     return objects;
+}
+
+// The child objects made from `archetype`, down every level of `object`'s children, each with `root`,
+// the scene object they hang from (the one whose entry the scene writer writes them in).
+void ChildrenMadeFrom(const GameObject* archetype, const GameObject& object, GameObject* root,
+                      std::vector<std::pair<GameObject*, GameObject*>>& found)
+{
+    const Transform* transform = object.GetComponent<Transform>();
+    if (transform == nullptr)
+        return;
+    for (GameObject* child : transform->children)
+    {
+        if (child == nullptr)
+            continue;
+        if (child->archetype == archetype)
+            found.emplace_back(child, root);
+        ChildrenMadeFrom(archetype, *child, root, found);
+    }
 }
 
 // Whether a written JSON value holds a number that JSON cannot hold (NaN or an infinity).
@@ -301,6 +321,16 @@ void ETArchetypes::RemoveComponent(GameObject* archetype, Component* component)
             object->RemoveComponent(own);
         // Also for an object that had dropped the type: its "DeletedComponents" entry means nothing now.
         AuthoredScene::NoteEdit(object, AuthoredScene::Part::Component, typeName);
+    }
+    // Children made from it lose it too; they are written within their scene object's entry.
+    std::vector<std::pair<GameObject*, GameObject*>> children;
+    for (const auto& entry : GameObjectManager::sceneObjects)
+        ChildrenMadeFrom(archetype, *entry.second, entry.second, children);
+    for (const auto& [child, root] : children)
+    {
+        if (Component* own = child->GetComponentByName(typeName))
+            child->RemoveComponent(own);
+        AuthoredScene::NoteEdit(root, AuthoredScene::Part::Children);
     }
     archetype->RemoveComponent(component);
     removedComponents.emplace_back(archetype->name, typeName);

@@ -322,11 +322,23 @@ void ETInspector::DrawNameField(const char* label, GameObject* object, const Gam
     // Written back only when the user changed it to a name that may be used, so drawing the field never
     // shortens or otherwise alters a name.
     std::string name = object->name;
-    if (EditWholeText(label, name) && name != object->name && IsValidObjectName(name))
+    if (EditWholeText(label, name) && name != object->name)
     {
-        object->name = name;
-        NoteEdit(root, object, AuthoredScene::Part::Name);
+        std::string why;
+        if (IsValidObjectName(name, &why))
+        {
+            object->name = name;
+            NoteEdit(root, object, AuthoredScene::Part::Name);
+            why.clear();
+        }
+        renameProblem = why;
+        renameRefusedFor = object;
     }
+    // The field shows the object's name again once it is left: the reason goes with the typed text.
+    if (renameRefusedFor == object && !ImGui::IsItemActive())
+        renameProblem.clear();
+    if (renameRefusedFor == object && !renameProblem.empty())
+        ImGui::TextColored(EditorWidgets::ProblemColour, "%s", renameProblem.c_str());
 }
 
 // ---------------------------------------------------------------------------------------------------------

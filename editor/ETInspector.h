@@ -84,6 +84,10 @@ public:
     inline static GameObject* newObjectArchetype = nullptr;
     // The archetype drop-down of this tab's and the child window's add popups.
     inline static DropDown ArchetypeChoice;
+    // Why the name being typed into an object's name field is not taken (shown under the field while
+    // it is being edited); empty when it is taken. `renameRefusedFor` is the object; may be null.
+    inline static std::string renameProblem;
+    inline static const GameObject* renameRefusedFor = nullptr;
 
 private:
     void DrawList();

@@ -102,7 +102,11 @@ void EWMainMenuBar::DrawQuitPopup()
         ImGui::NewLine();
         ImGui::Indent(ImGui::GetWindowWidth() * 0.5f - 50.0f);
         if (ImGui::Button("Quit"))
+        {
+            // Answered: with unsaved edits the save question takes its place rather than lying under it.
+            quitPopupOpen = false;
             SceneManager::SetScene("Quit");
+        }
         ImGui::SameLine();
         if (ImGui::Button("Cancel"))
             quitPopupOpen = false;

@@ -5,6 +5,7 @@
 #include <glm/vec4.hpp>
 
 #include "data/NeoMember.h"
+#include "engine/EngineState.h"
 #include "engine/Graphics.h"
 #include "engine/Input.h"
 #include "engine/Sound.h"
@@ -79,7 +80,9 @@ void GuiButton::Update(float dt)
     const bool held = leftButtonReader();
     if (!held)
         pressed = false;
-    if (IsMouseOver(Input::GetMouseWorldPosition()))
+    // Under an editor window or popup the cursor is the editor's: the button lying beneath neither
+    // lights up nor sounds.
+    if (!EngineState::editorHoldsMouse && IsMouseOver(Input::GetMouseWorldPosition()))
     {
         if (held)
         {

@@ -134,6 +134,51 @@ TEST(JsonMerge, ChangesInTheFileOnlyWhatChangedSinceItWasRead)
     }
 }
 
+// A designer renames one entry of a list written by name: the file changes on that entry's name line
+// only, however the file orders its entries; without the reading's writing, or with an entry gone and
+// another new at a different place, the old entry goes and the new one follows.
+TEST(JsonMerge, ARenamedListEntryKeepsItsPlace)
+{
+    struct Case
+    {
+        const char* what;
+        const char* file;
+        const char* base; // null: unknown
+        const char* fresh;
+        const char* merged;
+    } cases[] = {
+        {"renamed in the middle", R"({"A0": {"Name": "Dash", "T": 1}, "A1": {"Name": "Fall", "T": 2}})",
+         R"({"A0": {"Name": "Dash", "T": 1}, "A1": {"Name": "Fall", "T": 2}})",
+         R"({"A0": {"Name": "Dash2", "T": 1}, "A1": {"Name": "Fall", "T": 2}})",
+         "{\n    \"A0\": {\"Name\": \"Dash2\", \"T\": 1},\n    \"A1\": {\"Name\": \"Fall\", \"T\": 2}\n}\n"},
+        {"renamed and edited, the file in another order",
+         R"({"A0": {"Name": "Fall", "T": 2}, "A1": {"Name": "Dash", "T": 1, "Kept": 0}})",
+         R"({"A0": {"Name": "Dash", "T": 1}, "A1": {"Name": "Fall", "T": 2}})",
+         R"({"A0": {"Name": "Run", "T": 5}, "A1": {"Name": "Fall", "T": 2}})",
+         "{\n    \"A0\": {\"Name\": \"Fall\", \"T\": 2},\n    \"A1\": {\"Name\": \"Run\", \"T\": 5, "
+         "\"Kept\": 0}\n}\n"},
+        {"no reading known", R"({"A0": {"Name": "Dash", "T": 1}, "A1": {"Name": "Fall", "T": 2}})", nullptr,
+         R"({"A0": {"Name": "Dash2", "T": 1}, "A1": {"Name": "Fall", "T": 2}})",
+         "{\n    \"A0\": {\"Name\": \"Fall\", \"T\": 2},\n    \"A1\": {\"Name\": \"Dash2\", \"T\": 1}\n}\n"},
+        {"one gone, another new elsewhere",
+         R"({"A0": {"Name": "Dash", "T": 1}, "A1": {"Name": "Fall", "T": 2}})",
+         R"({"A0": {"Name": "Dash", "T": 1}, "A1": {"Name": "Fall", "T": 2}})",
+         R"({"A0": {"Name": "Fall", "T": 2}, "A1": {"Name": "Jump", "T": 3}})",
+         "{\n    \"A0\": {\"Name\": \"Fall\", \"T\": 2},\n    \"A1\": {\"Name\": \"Jump\", \"T\": 3}\n}\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        rapidjson::Document file = Parse(c.file);
+        rapidjson::Document base;
+        if (c.base)
+            base = Parse(c.base);
+        const rapidjson::Document fresh = Parse(c.fresh);
+        JsonMerge::MergeNamedList(file, c.base ? &base : nullptr, fresh, "A", 0, file.GetAllocator());
+        EXPECT_EQ(Printed(file), c.merged);
+    }
+}
+
 TEST(JsonMerge, NamedListsKeepTheFilesOrderAndNumberAgain)
 {
     // The file lists Sky before Hills and an entry that is gone; the writer lists by name, with a new Moon.

@@ -44,6 +44,8 @@ public:
         EditorPopupFlags::childAddPopupOpen = EditorPopupFlags::childRemovePopupOpen = false;
         ETInspector::selection = nullptr;
         ETInspector::newObjectName = "NewObject";
+        ETInspector::renameProblem.clear();
+        ETInspector::renameRefusedFor = nullptr;
         ETInspector::newObjectArchetype = nullptr;
         ETInspector::ArchetypeChoice.selected = -1;
         EWEditor::keyDown = &EWEditor::WindowKeyDown;

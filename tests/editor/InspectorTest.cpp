@@ -156,6 +156,48 @@ TEST_F(InspectorTest, RenamesWithoutEverShorteningAName)
     EXPECT_EQ(object->name, "n");
 }
 
+// A name the field cannot take is not taken silently: the reason shows while the field is being edited,
+// goes with the first name that is taken, and goes when the field is left (which shows the kept name).
+TEST_F(InspectorTest, ARefusedRenameSaysWhyWhileTheFieldIsEdited)
+{
+    GameObject* object = FromArchetype("Post");
+    object->name = "ab";
+    driver->Frame();
+    Select(object);
+    driver->Frames(2);
+    ASSERT_TRUE(driver->ClickOn("/Object Properties", "Name##gameObject"));
+    driver->Tap(ImGuiKey_End);
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        const char* name;
+        const char* problem;
+    } steps[] = {
+        {"shortened", [&] { driver->Tap(ImGuiKey_Backspace); }, "a", ""},
+        {"emptied", [&] { driver->Tap(ImGuiKey_Backspace); }, "a", "Name cannot be empty!"},
+        {"only a blank", [&] { driver->Type(" "); }, "a", "Name cannot be empty!"},
+        {"a name again", [&] { driver->Type("Q"); }, " Q", ""},
+        {"emptied again",
+         [&]
+         {
+             driver->Tap(ImGuiKey_Backspace);
+             driver->Tap(ImGuiKey_Backspace);
+         },
+         " Q", "Name cannot be empty!"},
+        {"the field left", [&] { driver->Tap(ImGuiKey_Enter); }, " Q", ""},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.act();
+        driver->Frame();
+        EXPECT_EQ(object->name, step.name);
+        EXPECT_EQ(ETInspector::renameProblem, step.problem);
+    }
+}
+
 TEST_F(InspectorTest, MembersEqualToTheArchetypesAreGreenAndEditsAreAnnounced)
 {
     GameObjectManager::GetArchetype("Post")->AddComponent(new Probed());

@@ -88,6 +88,33 @@ TEST_F(MainMenuBarTest, AnEditHoldsTheNextSceneChangeUntilAnswered)
     }
 }
 
+// The quit question answered "Quit" while edits are unsaved gives way to the save question: the two are
+// not left stacked, and a Cancel then keeps the game with no question left on screen.
+TEST_F(MainMenuBarTest, QuittingWithUnsavedEditsLeavesOnlyTheSaveQuestion)
+{
+    const char* quitWindow = "##Are you sure you want to quit";
+    EngineState::editorUnsavedChanges = true;
+    EWMainMenuBar::quitPopupOpen = true;
+    Frame();
+    ImGuiWindow* quit = HeadlessImGui::DrawnWindow(quitWindow);
+    ASSERT_NE(quit, nullptr);
+    ASSERT_TRUE(HeadlessImGui::ClickWidget(quit, ImHashStr("Quit", 0, quit->ID),
+                                           [&](ImVec2 mouse, bool down) { Frame(mouse, down); }));
+    EXPECT_TRUE(EWMainMenuBar::unsavedModalOpen);
+    EXPECT_EQ(EWMainMenuBar::pendingScene, "Quit");
+    EXPECT_FALSE(EWMainMenuBar::quitPopupOpen);
+    Frame();
+    EXPECT_EQ(HeadlessImGui::DrawnWindow(quitWindow), nullptr);
+
+    ASSERT_TRUE(ClickInModal("Cancel"));
+    Frame();
+    EXPECT_EQ(HeadlessImGui::DrawnWindow(quitWindow), nullptr);
+    EXPECT_EQ(HeadlessImGui::DrawnWindow("Unsaved Changes"), nullptr);
+    EXPECT_EQ(SceneManager::nextScene, "Here");
+    EXPECT_TRUE(EngineState::editorUnsavedChanges);
+    EngineState::editorUnsavedChanges = false;
+}
+
 // The question needs the scene asked for: the name posted from data (a keyframe, a button) without it, or
 // with something else, asks nothing.
 TEST_F(MainMenuBarTest, AnUnsavedChangesQuestionWithoutItsSceneIsNotAsked)

@@ -441,3 +441,59 @@ TEST_F(SceneWriterTest, SavesKeepTheFilesTextAndFollowEditsBackAndForth)
         EXPECT_EQ(value().GetObject("Dial").Get<int>("Value"), to);
     }
 }
+
+// A child added to an object leaves the text of the children already there as the file has it: members
+// the writer leaves out (a position or a value equal to the archetype's) stay, and only the new child's
+// lines come in.
+TEST_F(SceneWriterTest, AddingAChildKeepsTheTextOfTheOtherChildren)
+{
+    ETInspector inspector;
+    const char* const before = R"({
+        "Object1": {"Archetype": "Lamp", "Name": "Lamp A", "Children": {
+            "Child0": {"Archetype": "Post", "Pos": [0, 0], "Components": {"Dial": {"Value": 1}}}}}})";
+    const char* const after = R"({
+        "Object1": {"Archetype": "Lamp", "Name": "Lamp A", "Children": {
+            "Child0": {"Archetype": "Post", "Pos": [0, 0], "Components": {"Dial": {"Value": 1}}},
+            "Child1": {"Archetype": "Post"}}}})";
+    LoadScene("Here", before);
+    GameObject* lamp = GameObjectManager::FindObject("Lamp A");
+    ASSERT_NE(lamp, nullptr);
+    lamp->GetComponent<Transform>()->AddChild(FromArchetype("Post", false));
+    AuthoredScene::NoteEdit(lamp, AuthoredScene::Part::Children);
+    inspector.Save();
+
+    std::string saved, expected;
+    ASSERT_TRUE(Serialization::PrintDocument(*SavedObjects("Here").value, saved));
+    ASSERT_TRUE(Serialization::PrintDocument(*Document(after).value, expected));
+    EXPECT_EQ(saved, expected);
+}
+
+// A child made from an archetype that then loses a component: the component goes from the live child and
+// stays gone from it on disk, whether its file entry overrode the component or held the archetype's own
+// value (which the writer would leave out), the way it does for a scene object.
+TEST_F(SceneWriterTest, AComponentRemovedFromAnArchetypeLeavesItsChildren)
+{
+    for (int value : {3, 8})
+    {
+        SCOPED_TRACE(value);
+        ETInspector inspector;
+        const std::string scene = "ChildOverride" + std::to_string(value);
+        LoadScene(scene,
+                  R"({"Object1": {"Name": "Shelf", "Children": {"Child0": {"Archetype": "Lamp", "Name": )"
+                  R"("Lamp C", "Components": {"Dial": {"Value": )" +
+                      std::to_string(value) + "}}}}}}");
+        GameObject* lamp = Archetype("Lamp");
+        ETArchetypes::RemoveComponent(lamp, lamp->GetComponent<Dial>());
+        const GameObject* shelf = GameObjectManager::FindObject("Shelf");
+        ASSERT_NE(shelf, nullptr);
+        EXPECT_EQ(shelf->GetComponent<Transform>()->children.at(0)->GetComponentByName("Dial"), nullptr);
+        inspector.Save();
+        EXPECT_TRUE(SameJson(
+            *SavedObjects(scene).GetObject("Object1").GetObject("Children").GetObject("Child0").value,
+            R"({"Archetype": "Lamp", "Name": "Lamp C"})"));
+        ETArchetypes::removedComponents.clear();
+        lamp->AddComponent(new Dial());
+        lamp->GetComponent<Dial>()->value = 3;
+        GameObjectManager::ClearObjects(ObjectState::Active);
+    }
+}

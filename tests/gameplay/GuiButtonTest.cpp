@@ -8,6 +8,7 @@
 #include "GameplayTestSupport.h"
 #include "GuiTestSupport.h"
 #include "SpriteResources.h"
+#include "engine/EngineState.h"
 #include "engine/InputKey.h"
 #include "engine/Sound.h"
 #include "gameplay/GuiButton.h"
@@ -342,4 +343,42 @@ TEST_F(GuiButtonFeedbackTest, HoverAndPressTintTheSpriteAndEachSoundsOnce)
     button->Update(0.016f);
     EXPECT_EQ(sprite->color, glm::vec4(0.0f));
     EXPECT_EQ(Playing("SFX/SFX_Button_Select"), 3u);
+}
+
+TEST_F(GuiButtonFeedbackTest, AButtonUnderAnEditorWindowNeitherLightsNorSounds)
+{
+    object.reset(MakeButton(false, {0, 0}, {200, 100}));
+    auto* sprite = new Sprite();
+    object->AddComponent(sprite);
+    GuiButton* button = object->GetComponent<GuiButton>();
+
+    struct Step
+    {
+        const char* what;
+        bool editorUnderCursor;
+        bool held;
+        float alpha;
+        size_t selects, presses;
+    };
+    // The cursor stays over the button all along; only what lies between changes.
+    const Step steps[] = {
+        {"a dialog over the button", true, false, 0.0f, 0, 0},
+        {"a click on the dialog", true, true, 0.0f, 0, 0},
+        {"the dialog's button released", true, false, 0.0f, 0, 0},
+        {"the dialog gone", false, false, 0.5f, 1, 0},
+        {"a dialog back over it", true, false, 0.0f, 1, 0},
+    };
+    GuiSpace::PointAtWorld({0, 0});
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        EngineState::editorHoldsMouse = step.editorUnderCursor;
+        FakeMouse::leftDown = step.held;
+        button->Update(0.016f);
+        EXPECT_EQ(sprite->color, glm::vec4(0.3f, 0.3f, 0.3f, step.alpha));
+        EXPECT_EQ(Playing("SFX/SFX_Button_Select"), step.selects);
+        EXPECT_EQ(Playing("SFX/SFX_Game_Resume"), step.presses);
+    }
+    EngineState::editorHoldsMouse = false;
+    FakeMouse::leftDown = false;
 }
