@@ -41,6 +41,7 @@
 #include "render/ShaderProgram.h"
 #include "render/SpriteSourceManager.h"
 #include "render/TextureManager.h"
+#include "tests/support/SingleDrawParticleVertex.h"
 
 using namespace VLMEngine;
 
@@ -183,43 +184,9 @@ double TimeSlice(const Frame& frame, double& cpu)
     return elapsed.count();
 }
 
-// The particles' program as it was when each fragment chose among the types' samplers, with a single
-// texture fetch in place of the choice: every particle shows the first look's texture, with its own
-// type's colours.
-constexpr const char* oneFetchVertex = R"(#version 450 core
-layout(location = 0) in vec2 position;
-layout(location = 1) in vec2 textureCoordinate;
-layout(location = 2) in vec2 instancePosition;
-layout(location = 3) in vec2 instanceScale;
-layout(location = 4) in float instanceAngle;
-layout(location = 5) in float instanceType;
-layout(location = 6) in float instanceLife;
-struct EmitterLook
-{
-    mat2x4 colors_;
-    vec3 alphas_and_time_;
-};
-uniform EmitterLook emitters_[16];
-uniform mat4 projection;
-out vec2 uv;
-out vec4 blendColor;
-out float alphaValue;
-flat out int type;
-void main()
-{
-    type = clamp(int(instanceType + 0.5), 0, 15);
-    EmitterLook look = emitters_[type];
-    float progress = clamp(1.0 - instanceLife / max(look.alphas_and_time_.z, 1e-6), 0.0, 1.0);
-    blendColor = mix(look.colors_[0], look.colors_[1], progress);
-    alphaValue = mix(look.alphas_and_time_.x, look.alphas_and_time_.y, progress);
-    float c = cos(instanceAngle);
-    float s = sin(instanceAngle);
-    vec2 corner = position * instanceScale;
-    vec2 world = vec2(c * corner.x - s * corner.y, s * corner.x + c * corner.y) + instancePosition;
-    uv = textureCoordinate;
-    gl_Position = projection * vec4(world, 0.0, 1.0);
-}
-)";
+// The fragment half of the particles' program as it was when each fragment chose among the types'
+// samplers, with a single texture fetch in place of the choice: every particle shows the first look's
+// texture, with its own type's colours. Its vertex half is the tests' singleDrawParticleVertex.
 constexpr const char* oneFetchFragment = R"(#version 450 core
 in vec2 uv;
 in vec4 blendColor;
@@ -246,9 +213,9 @@ struct OneFetchReference
     {
         Fill(count, 60.0f, instances, motions);
         std::streambuf* out = std::cout.rdbuf(nullptr); // the program's attribute listing
-        const bool built = program.CompileShaderFromString(GL_VERTEX_SHADER, oneFetchVertex) &&
-                           program.CompileShaderFromString(GL_FRAGMENT_SHADER, oneFetchFragment) &&
-                           program.Build({});
+        const bool built =
+            program.CompileShaderFromString(GL_VERTEX_SHADER, Testing::singleDrawParticleVertex) &&
+            program.CompileShaderFromString(GL_FRAGMENT_SHADER, oneFetchFragment) && program.Build({});
         std::cout.rdbuf(out);
         if (!built)
             throw std::runtime_error("the one-fetch reference program did not build: " + program.log);

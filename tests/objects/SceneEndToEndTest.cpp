@@ -258,6 +258,9 @@ protected:
         return RunOn(display, "xdotool windowfocus --sync " + window + " " + actions).has_value();
     }
 
+    // Waits for the logo, leaves it with Enter for the menu and clicks Play, which leads into the level.
+    void FromTheLogoIntoTheLevel(const std::string& window);
+
     std::string Errors() const
     {
         std::ifstream in(scratch / "game.txt");
@@ -418,13 +421,8 @@ int Changed(const std::vector<unsigned char>& before, const std::vector<unsigned
     return changed;
 }
 
-} // namespace
-
-TEST_F(SceneEndToEndTest, RunsFromTheLogoThroughTheMenuIntoTheLevelAndPauses)
+void SceneEndToEndTest::FromTheLogoIntoTheLevel(const std::string& window)
 {
-    ASSERT_GT(server, 0) << "no X server could be started for the game";
-    const std::string window = StartGame();
-    ASSERT_FALSE(window.empty());
 
     // The logo fades in over the logo scene's colour; Enter leaves for the menu, whose sky covers it.
     const Rgb logoBackground{13, 10, 23};
@@ -449,6 +447,16 @@ TEST_F(SceneEndToEndTest, RunsFromTheLogoThroughTheMenuIntoTheLevelAndPauses)
     ASSERT_TRUE(WaitForScreen([&](const auto& screen) { return Changed(menu, screen, play) >= 4; }))
         << "the click on Play did not leave the menu:\n"
         << Errors();
+}
+
+} // namespace
+
+TEST_F(SceneEndToEndTest, RunsFromTheLogoThroughTheMenuIntoTheLevelAndPauses)
+{
+    ASSERT_GT(server, 0) << "no X server could be started for the game";
+    const std::string window = StartGame();
+    ASSERT_FALSE(window.empty());
+    ASSERT_NO_FATAL_FAILURE(FromTheLogoIntoTheLevel(window));
     std::this_thread::sleep_for(1s);
 
     // Esc pauses and slides the pause panel in; a click on its Resume button slides it away again.
@@ -527,26 +535,7 @@ TEST_F(SceneEndToEndTest, IdleKeyframesNamingTheGamesOwnEventsLeaveTheLevelPlaya
 
     const std::string window = StartGame(tree / "run");
     ASSERT_FALSE(window.empty());
-    const Rgb logoBackground{13, 10, 23};
-    ASSERT_TRUE(WaitForScreen([&](const auto& screen)
-                              { return !Near(Pixel(screen, kWidth / 2, kHeight / 2), logoBackground, 12); }))
-        << "the logo never showed:\n"
-        << Errors();
-    ASSERT_TRUE(Input(window, "key --window " + window + " Return"));
-    ASSERT_TRUE(
-        WaitForScreen([&](const auto& screen) { return !Near(Pixel(screen, 20, 20), logoBackground, 3); }))
-        << "Enter did not lead to the menu:\n"
-        << Errors();
-    const std::vector<std::pair<int, int>> play = {
-        {900, 440}, {1020, 440}, {960, 425}, {960, 480}, {850, 460}};
-    ASSERT_TRUE(Input(window, "mousemove --window " + window + " 960 454"));
-    std::this_thread::sleep_for(500ms);
-    const std::vector<unsigned char> menu = Screen();
-    ASSERT_FALSE(menu.empty());
-    ASSERT_TRUE(Input(window, "click --window " + window + " 1"));
-    ASSERT_TRUE(WaitForScreen([&](const auto& screen) { return Changed(menu, screen, play) >= 4; }))
-        << "the click on Play did not leave the menu:\n"
-        << Errors();
+    ASSERT_NO_FATAL_FAILURE(FromTheLogoIntoTheLevel(window));
 
     // Two loops of the idle animation and more, standing still.
     for (int second = 0; second < 6; ++second)
