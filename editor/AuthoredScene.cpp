@@ -112,6 +112,35 @@ void DropWhenEmpty(Value& object, const std::string& key, const Value* live, boo
         object.EraseMember(key.c_str());
 }
 
+// The children listed in `object`'s Transform, in list order; none without one.
+std::vector<const GameObject*> DirectChildren(const GameObject& object)
+{
+    const Transform* transform = object.GetComponent<Transform>();
+    if (transform == nullptr)
+        return {};
+    return {transform->children.begin(), transform->children.end()};
+}
+
+// Whether `object` is `held` or holds it at any depth.
+bool IsOrHolds(const GameObject* object, const GameObject* held)
+{
+    if (object == nullptr)
+        return false;
+    if (object == held)
+        return true;
+    for (const GameObject* child : DirectChildren(*object))
+        if (IsOrHolds(child, held))
+            return true;
+    return false;
+}
+
+// The place of `object` in `list`; -1 when it is not there.
+int PlaceOf(const std::vector<const GameObject*>& list, const GameObject* object)
+{
+    const auto found = std::find(list.begin(), list.end(), object);
+    return found == list.end() || object == nullptr ? -1 : static_cast<int>(found - list.begin());
+}
+
 } // namespace
 
 void AuthoredScene::TakeLoadedScene()
@@ -142,9 +171,11 @@ void AuthoredScene::TakeLoadedScene()
     for (size_t i = 0; i < objects.size(); ++i)
     {
         entries.push_back(Entry{objects[i], Written(*objects[i]), {}, false, {}, {}});
+        Entry& entry = entries.back();
+        entry.authoredChildren = DirectChildren(*objects[i]);
         if (!tied)
             continue;
-        Entry& entry = entries.back();
+        entry.inFileChildren = entry.authoredChildren;
         entry.fileKey = "Object" + std::to_string(i + 1);
         entry.inFile = std::make_unique<rapidjson::Document>();
         entry.inFile->CopyFrom(*entry.authored, entry.inFile->GetAllocator());
@@ -161,6 +192,7 @@ void AuthoredScene::AddMadeObject(GameObject* object)
     if (object == nullptr || Find(object) != nullptr)
         return;
     entries.push_back(Entry{object, Written(*object), {}, false, {}, {}});
+    entries.back().authoredChildren = DirectChildren(*object);
     EngineState::editorUnsavedChanges = true;
 }
 
@@ -174,6 +206,28 @@ void AuthoredScene::NoteEdit(const GameObject* object, Part part, const std::str
     const Edit edit{part, component, member};
     if (std::find(entry->edits.begin(), entry->edits.end(), edit) == entry->edits.end())
         entry->edits.push_back(edit);
+}
+
+void AuthoredScene::NoteChildEdit(const GameObject* root, const GameObject* child)
+{
+    NoteEdit(root, Part::Children);
+    Entry* entry = Find(root);
+    if (entry == nullptr)
+        return;
+    for (const GameObject* direct : DirectChildren(*root))
+        if (IsOrHolds(direct, child) && PlaceOf(entry->editedChildren, direct) < 0)
+            entry->editedChildren.push_back(direct);
+}
+
+void AuthoredScene::NoteChildRemoved(const GameObject* root, const GameObject* child)
+{
+    NoteEdit(root, Part::Children);
+    Entry* entry = Find(root);
+    if (entry == nullptr || child == nullptr)
+        return;
+    // Its address may be taken by an object made later, which must not pass for it.
+    for (auto* list : {&entry->authoredChildren, &entry->inFileChildren, &entry->editedChildren})
+        std::replace(list->begin(), list->end(), child, static_cast<const GameObject*>(nullptr));
 }
 
 void AuthoredScene::NoteRemoved(const GameObject* object)
@@ -213,6 +267,7 @@ void AuthoredScene::WriteScene(JsonObject& gameObjects, const rapidjson::Value* 
         {
             entry.fileKey.clear();
             entry.inFile.reset();
+            entry.inFileChildren.clear();
         }
     tiedReading = reading;
     int number = 1;
@@ -231,6 +286,11 @@ void AuthoredScene::WriteScene(JsonObject& gameObjects, const rapidjson::Value* 
         {
             target.value->CopyFrom(*inFile, allocator);
             JsonMerge::Merge(*target.value, entry.inFile.get(), result, allocator);
+            const bool childrenEdited =
+                std::any_of(entry.edits.begin(), entry.edits.end(),
+                            [](const Edit& edit) { return edit.part == Part::Children; });
+            if (entry.object != nullptr && childrenEdited)
+                MergeChildren(entry, *inFile, result, *target.value, allocator);
             // What was edited is as the object has it, also where the file held what the writer leaves
             // out (an override equal to the archetype's value, which a removed archetype component must
             // not bring back). Not the children whole: taken so they would drop the file's text of every
@@ -246,6 +306,9 @@ void AuthoredScene::WriteScene(JsonObject& gameObjects, const rapidjson::Value* 
         entry.fileKey = key;
         entry.inFile = std::make_unique<rapidjson::Document>();
         entry.inFile->CopyFrom(result, entry.inFile->GetAllocator());
+        // Without the object the entry was written as authored.
+        entry.inFileChildren =
+            entry.object != nullptr ? DirectChildren(*entry.object) : entry.authoredChildren;
     }
 }
 
@@ -272,6 +335,86 @@ std::unique_ptr<rapidjson::Document> AuthoredScene::Written(const GameObject& ob
     return document;
 }
 
+void AuthoredScene::ChildrenAsAuthored(const Entry& entry, const Value* live, Value& children,
+                                       Allocator& allocator)
+{
+    children.SetNull();
+    const Value* liveChildren = FindIn(live, "Children");
+    if (liveChildren == nullptr)
+        return;
+    children.CopyFrom(*liveChildren, allocator);
+    const Value* authoredChildren = FindIn(static_cast<const Value*>(entry.authored.get()), "Children");
+    const std::vector<const GameObject*> now = DirectChildren(*entry.object);
+    for (size_t n = 0; n < now.size(); ++n)
+    {
+        // Play changes children too (a button tints its sprite as it is hovered): a child nobody edited
+        // is written as it was authored.
+        const int place = PlaceOf(entry.authoredChildren, now[n]);
+        if (place < 0 || PlaceOf(entry.editedChildren, now[n]) >= 0)
+            continue;
+        const Value* authored = FindIn(authoredChildren, "Child" + std::to_string(place));
+        Value* target = FindIn(&children, "Child" + std::to_string(n));
+        if (authored != nullptr && target != nullptr)
+            target->CopyFrom(*authored, allocator);
+    }
+}
+
+void AuthoredScene::MergeChildren(const Entry& entry, const Value& fileEntry, const Value& written,
+                                  Value& target, Allocator& allocator)
+{
+    const Value* fresh = FindIn(&written, "Children");
+    if (fresh == nullptr || !fresh->IsObject())
+    {
+        if (FindIn(&target, "Children") != nullptr)
+            target.EraseMember("Children");
+        return;
+    }
+    const Value* fileChildren = FindIn(&fileEntry, "Children");
+    const Value* baseChildren = FindIn(static_cast<const Value*>(entry.inFile.get()), "Children");
+    const std::vector<const GameObject*> now = DirectChildren(*entry.object);
+    Value merged(rapidjson::kObjectType);
+    for (auto member = fresh->MemberBegin(); member != fresh->MemberEnd(); ++member)
+    {
+        Value child;
+        const std::string key(member->name.GetString(), member->name.GetStringLength());
+        // The live child this entry stands for, and the file's entry it was written to.
+        const GameObject* object = nullptr;
+        if (key.rfind("Child", 0) == 0)
+        {
+            const std::string number = key.substr(5);
+            const size_t n = number.empty() || number.find_first_not_of("0123456789") != std::string::npos
+                                 ? now.size()
+                                 : std::stoul(number);
+            object = n < now.size() ? now[n] : nullptr;
+        }
+        const int place = PlaceOf(entry.inFileChildren, object);
+        const std::string was = place < 0 ? key : "Child" + std::to_string(place);
+        const Value* inFile = object == nullptr || place >= 0 ? FindIn(fileChildren, was) : nullptr;
+        if (inFile != nullptr && inFile->IsObject())
+        {
+            child.CopyFrom(*inFile, allocator);
+            JsonMerge::Merge(child, FindIn(baseChildren, was), member->value, allocator);
+        }
+        else
+            child.CopyFrom(member->value, allocator);
+        merged.AddMember(Value(key.c_str(), allocator), child, allocator);
+    }
+    // What the file holds there that the writer does not know stays.
+    if (fileChildren != nullptr && fileChildren->IsObject())
+        for (const auto& member : fileChildren->GetObject())
+        {
+            const std::string key(member.name.GetString(), member.name.GetStringLength());
+            const bool numbered = key.size() > 5 && key.rfind("Child", 0) == 0 &&
+                                  key.find_first_not_of("0123456789", 5) == std::string::npos;
+            if (!numbered && !fresh->HasMember(member.name) && FindIn(baseChildren, key) == nullptr)
+                merged.AddMember(Value(member.name, allocator), Value(member.value, allocator), allocator);
+        }
+    if (Value* children = FindIn(&target, "Children"))
+        children->Swap(merged);
+    else
+        target.AddMember("Children", merged, allocator);
+}
+
 void AuthoredScene::Apply(const Entry& entry, rapidjson::Value& result, Allocator& allocator, bool children)
 {
     const std::unique_ptr<rapidjson::Document> live = Written(*entry.object);
@@ -294,7 +437,14 @@ void AuthoredScene::Apply(const Entry& entry, rapidjson::Value& result, Allocato
                 break;
             case Part::Children:
                 if (children)
-                    CopyMember(live.get(), result, "Children", allocator);
+                {
+                    Value written(rapidjson::kObjectType);
+                    Value list;
+                    ChildrenAsAuthored(entry, live.get(), list, allocator);
+                    if (!list.IsNull())
+                        written.AddMember("Children", list, allocator);
+                    CopyMember(&written, result, "Children", allocator);
+                }
                 break;
             case Part::Member:
             {

@@ -32,7 +32,7 @@ public:
         Position,  // "Pos"
         Member,    // one member of one component under "Components"
         Component, // a component added or removed: its whole entry and "DeletedComponents"
-        Children,  // "Children", whole
+        Children,  // "Children": the list, with only the children edited (NoteChildEdit) taken live
     };
 
     // Forgets everything, then takes the authored form of every scene object: in the order of the scene
@@ -47,6 +47,11 @@ public:
     // An edit of `object` (a scene object; for a child, its topmost parent).
     static void NoteEdit(const GameObject* object, Part part, const std::string& component = {},
                          const std::string& member = {});
+    // An edit of `child`, held (at any depth) by the scene object `root`: the child of `root` that is or
+    // holds it is written from its live state, and its siblings as authored.
+    static void NoteChildEdit(const GameObject* root, const GameObject* child);
+    // `child`, a child of the scene object `root`, is about to be taken out of its list and deleted.
+    static void NoteChildRemoved(const GameObject* root, const GameObject* child);
     // The editor removed `object`: it will not be written.
     static void NoteRemoved(const GameObject* object);
     // `object` is about to be deleted; its authored form stays and is written unless the editor removed it.
@@ -81,10 +86,27 @@ private:
         // What the writer wrote for the object when its entry was last read or written: what the entry's
         // text stands for. Null for an object not written yet.
         std::unique_ptr<rapidjson::Document> inFile;
+        // The object's children when its authored form was taken, in the order of its "Children"
+        // entries, and when `inFile` was; an entry is null once its child was removed. They tie each live
+        // child to its entries, which a removal renumbers.
+        std::vector<const GameObject*> authoredChildren;
+        std::vector<const GameObject*> inFileChildren;
+        // The children edited since the authored form was taken (written from their live state).
+        std::vector<const GameObject*> editedChildren;
     };
 
     static Entry* Find(const GameObject* object);
     static std::unique_ptr<rapidjson::Document> Written(const GameObject& object);
+    // The live object's "Children" (from `live`, its written form) with every child nobody edited as it was
+    // authored; null when it has none.
+    static void ChildrenAsAuthored(const Entry& entry, const rapidjson::Value* live,
+                                   rapidjson::Value& children, rapidjson::Document::AllocatorType& allocator);
+    // The file entry `target`'s "Children" made again from `fileEntry` (the entry as the file holds it),
+    // each live child from the file's entry it was written to, with only what changed for it since
+    // (`written`, what the writer wrote now) brought in; a renumbering keeps the children's text.
+    static void MergeChildren(const Entry& entry, const rapidjson::Value& fileEntry,
+                              const rapidjson::Value& written, rapidjson::Value& target,
+                              rapidjson::Document::AllocatorType& allocator);
     // Takes the edited parts of the live object into `result` (an object entry), in place; edited
     // children only with `children`.
     static void Apply(const Entry& entry, rapidjson::Value& result,

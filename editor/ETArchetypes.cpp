@@ -330,7 +330,7 @@ void ETArchetypes::RemoveComponent(GameObject* archetype, Component* component)
     {
         if (Component* own = child->GetComponentByName(typeName))
             child->RemoveComponent(own);
-        AuthoredScene::NoteEdit(root, AuthoredScene::Part::Children);
+        AuthoredScene::NoteChildEdit(root, child);
     }
     archetype->RemoveComponent(component);
     removedComponents.emplace_back(archetype->name, typeName);

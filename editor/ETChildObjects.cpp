@@ -239,9 +239,9 @@ void ETChildObjects::DrawRemovePopup()
                 const auto found = std::find(children.begin(), children.end(), selectedChild);
                 if (found != children.end())
                 {
+                    AuthoredScene::NoteChildRemoved(parent, selectedChild);
                     children.erase(found);
                     delete selectedChild;
-                    AuthoredScene::NoteEdit(parent, AuthoredScene::Part::Children);
                 }
                 selectedChild = nullptr;
             }
@@ -271,7 +271,7 @@ void ETChildObjects::CreateChild()
         child = new GameObject(ObjectState::Active);
     child->name = newChildName;
     ParentTransform().AddChild(child);
-    AuthoredScene::NoteEdit(parent, AuthoredScene::Part::Children);
+    AuthoredScene::NoteChildEdit(parent, child);
     Select(child);
 }
 
@@ -282,7 +282,7 @@ void ETChildObjects::CloneSelected()
     GameObject* clone = selectedChild->CloneAs(selectedChild->state);
     clone->SetPosition(ETInspector::ScreenCentreInWorld());
     ParentTransform().AddChild(clone);
-    AuthoredScene::NoteEdit(parent, AuthoredScene::Part::Children);
+    AuthoredScene::NoteChildEdit(parent, clone);
     Select(clone);
 }
 

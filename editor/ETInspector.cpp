@@ -48,7 +48,7 @@ void NoteEdit(const GameObject* root, const GameObject* edited, AuthoredScene::P
     if (edited == root)
         AuthoredScene::NoteEdit(root, part, component, member);
     else
-        AuthoredScene::NoteEdit(root, AuthoredScene::Part::Children);
+        AuthoredScene::NoteChildEdit(root, edited);
 }
 
 // A text field that holds a text of any length.

@@ -15,6 +15,7 @@
 
 #include "EditorTestSupport.h"
 #include "editor/ETArchetypes.h"
+#include "editor/ETChildObjects.h"
 #include "editor/ETInspector.h"
 #include "render/CameraViewable.h"
 
@@ -494,6 +495,73 @@ TEST_F(SceneWriterTest, AComponentRemovedFromAnArchetypeLeavesItsChildren)
         ETArchetypes::removedComponents.clear();
         lamp->AddComponent(new Dial());
         lamp->GetComponent<Dial>()->value = 3;
+        GameObjectManager::ClearObjects(ObjectState::Active);
+    }
+}
+
+// Play changes children as well (a button tints its own sprite while it is hovered). Adding, renaming or
+// removing one child writes that child from its live state; its siblings keep the file's text, even where
+// play has changed them and where a removal renumbers their entries.
+TEST_F(SceneWriterTest, EditingOneChildKeepsTheTextOfItsSiblingsChangedByPlay)
+{
+    const char* const left = R"("Child0": {"Archetype": "Post", "Name": "Left"})";
+    const char* const right =
+        R"({"Archetype": "Post", "Name": "Right", "Pos": [0, 0], "Components": {"Dial": {"Value": 1}}})";
+    struct Case
+    {
+        const char* what;
+        std::function<void(GameObject& shelf, ETChildObjects& window)> edit;
+        std::string children; // the saved "Children"
+    } cases[] = {
+        {"a child added",
+         [](GameObject&, ETChildObjects& window)
+         {
+             ETChildObjects::newChildName = "New";
+             ETChildObjects::newChildArchetype = Archetype("Post");
+             window.CreateChild();
+         },
+         std::string("{") + left + R"(, "Child1": )" + right +
+             R"(, "Child2": {"Archetype": "Post", "Name": "New"}})"},
+        {"a child renamed",
+         [](GameObject& shelf, ETChildObjects&)
+         {
+             GameObject* child = shelf.GetComponent<Transform>()->children.at(0);
+             child->name = "Far Left";
+             AuthoredScene::NoteChildEdit(&shelf, child);
+         },
+         std::string(R"({"Child0": {"Archetype": "Post", "Name": "Far Left"}, "Child1": )") + right + "}"},
+        {"the child before it removed",
+         [](GameObject& shelf, ETChildObjects&)
+         {
+             auto& children = shelf.GetComponent<Transform>()->children;
+             GameObject* child = children.at(0);
+             AuthoredScene::NoteChildRemoved(&shelf, child);
+             children.erase(children.begin());
+             delete child;
+         },
+         std::string(R"({"Child0": )") + right + "}"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ETInspector inspector;
+        LoadScene("Shelves", std::string(R"({"Object1": {"Name": "Shelf", "Children": {)") + left +
+                                 R"(, "Child1": )" + right + "}}}");
+        GameObject* shelf = GameObjectManager::FindObject("Shelf");
+        ASSERT_NE(shelf, nullptr);
+        // Play, not an edit.
+        shelf->GetComponent<Transform>()->children.at(1)->GetComponent<Dial>()->value = 9;
+        ETChildObjects window(shelf);
+        c.edit(*shelf, window);
+        inspector.Save();
+
+        std::string saved, expected;
+        ASSERT_TRUE(Serialization::PrintDocument(
+            *SavedObjects("Shelves").GetObject("Object1").GetObject("Children").value, saved));
+        ASSERT_TRUE(Serialization::PrintDocument(*Document(c.children).value, expected));
+        EXPECT_EQ(saved, expected);
+        ETChildObjects::newChildName = "NewObject";
+        ETChildObjects::newChildArchetype = nullptr;
         GameObjectManager::ClearObjects(ObjectState::Active);
     }
 }
