@@ -31,6 +31,7 @@
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
+#include "SliceTimer.h"
 #include "engine/EngineState.h"
 #include "engine/FrameTiming.h"
 #include "engine/Graphics.h"
@@ -50,7 +51,7 @@ namespace
 
 constexpr int warmUpFrames = 60;
 constexpr int timedFrames = 300;
-constexpr int sliceFrames = 10;
+using Bench::sliceFrames;
 constexpr float frameTime = 1.0f / 60.0f;
 const char* const levelName = "Section1_Test";
 
@@ -60,13 +61,6 @@ bool DrawsScenery(const ISystem& system)
 {
     const std::string name = system.GetName();
     return name == "RenderManager" || name == "ParticleManager" || name == "AfterImageManager";
-}
-
-double ProcessCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // The whole game, started once per process and left in the level.
@@ -151,18 +145,12 @@ struct Game
     float inkRise = 0.25f;
 };
 
-// Runs a slice of frames and waits for the last to be drawn; adds the wall and process CPU seconds.
+// Runs a slice of frames and waits for the last to be drawn; adds its wall seconds and the process's
+// CPU nanoseconds.
 template <typename Frame>
 void TimeSlice(const Frame& frame, double& wall, double& cpu)
 {
-    const double cpuStart = ProcessCpuSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < sliceFrames; ++i)
-        frame();
-    glFinish();
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    wall += elapsed.count();
-    cpu += ProcessCpuSeconds() - cpuStart;
+    wall += Bench::TimeSlice(frame, CLOCK_PROCESS_CPUTIME_ID, cpu);
 }
 
 } // namespace
@@ -189,11 +177,11 @@ static void BM_LevelFrame(benchmark::State& state)
         state.counters["width"] = Graphics::width;
         state.counters["height"] = Graphics::height;
         state.counters["level_wall_ms"] = wall / frames * 1000.0;
-        state.counters["level_cpu_ms"] = cpu / frames * 1000.0;
+        state.counters["level_cpu_ms"] = cpu / frames / 1e6;
         state.counters["reference_wall_ms"] = referenceWall / frames * 1000.0;
-        state.counters["reference_cpu_ms"] = referenceCpu / frames * 1000.0;
+        state.counters["reference_cpu_ms"] = referenceCpu / frames / 1e6;
         state.counters["floor_wall_ms"] = floorWall / frames * 1000.0;
-        state.counters["floor_cpu_ms"] = floorCpu / frames * 1000.0;
+        state.counters["floor_cpu_ms"] = floorCpu / frames / 1e6;
         state.counters["cpu_x_reference"] = cpu / referenceCpu;
         state.counters["wall_x_reference"] = wall / referenceWall;
         state.counters["cpu_x_floor"] = cpu / floorCpu;

@@ -27,6 +27,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "BenchWindow.h"
+#include "SliceTimer.h"
 #include "engine/Events.h"
 #include "objects/ComponentTypeName.h"
 #include "render/AfterImageManager.h"
@@ -52,7 +53,7 @@ constexpr int windowWidth = 1280;
 constexpr int windowHeight = 720;
 constexpr int warmUpFrames = 30;
 constexpr int timedFrames = 300;
-constexpr int sliceFrames = 10;
+using Bench::sliceFrames;
 constexpr float frameTime = 1.0f / 60.0f;
 
 // Draws the warm-up frames, then one frame per timed iteration, with the GPU drained before and after the
@@ -158,30 +159,6 @@ void Fill(int64_t count, float shortLife, std::vector<ParticleInstance>& instanc
 void Fill(int64_t count, float shortLife = 60.0f)
 {
     Fill(count, shortLife, ParticleManager::instances, ParticleManager::motions);
-}
-
-// The process's CPU time over all its threads, in nanoseconds: the software rasteriser draws on
-// threads of its own.
-double ProcessCpuNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
-}
-
-// Runs `sliceFrames` frames and waits for the last to be drawn; adds the process's CPU time to `cpu`
-// and returns the seconds taken.
-template <typename Frame>
-double TimeSlice(const Frame& frame, double& cpu)
-{
-    const double cpuStart = ProcessCpuNanoseconds();
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < sliceFrames; ++i)
-        frame();
-    glFinish();
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    cpu += ProcessCpuNanoseconds() - cpuStart;
-    return elapsed.count();
 }
 
 // The fragment half of the particles' program as it was when each fragment chose among the types'
@@ -381,8 +358,8 @@ static void BM_ParticleFrame(benchmark::State& state)
                 double referenceCpu = 0.0;
                 for (auto _ : state)
                 {
-                    referenceWall += TimeSlice(referenceFrame, referenceCpu);
-                    const double slice = TimeSlice(frame, cpu);
+                    referenceWall += Bench::TimeSlice(referenceFrame, CLOCK_PROCESS_CPUTIME_ID, referenceCpu);
+                    const double slice = Bench::TimeSlice(frame, CLOCK_PROCESS_CPUTIME_ID, cpu);
                     engine += slice;
                     state.SetIterationTime(slice / sliceFrames);
                 }

@@ -33,6 +33,7 @@
 #include <stb_image_write.h>
 
 #include "BenchWindow.h"
+#include "SliceTimer.h"
 #include "engine/Events.h"
 #include "engine/Graphics.h"
 #include "objects/GameObject.h"
@@ -63,7 +64,7 @@ constexpr int windowHeight = 720;
 constexpr float spriteSize = 32.0f;
 constexpr int warmUpFrames = 30;
 constexpr int timedFrames = 300;
-constexpr int sliceFrames = 10;
+using Bench::sliceFrames;
 constexpr float frameTime = 1.0f / 60.0f;
 
 // -- The scene ----------------------------------------------------------------------------------
@@ -196,29 +197,6 @@ struct Stage
     SpriteSourceManager sheets;
 };
 
-// The main thread's CPU time in nanoseconds.
-double ThreadCpuNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
-}
-
-// Runs `sliceFrames` frames and waits for the last to be drawn; adds the main thread's CPU time to
-// `cpu` and returns the seconds taken.
-template <typename Frame>
-double TimeSlice(const Frame& frame, double& cpu)
-{
-    const double cpuStart = ThreadCpuNanoseconds();
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < sliceFrames; ++i)
-        frame();
-    glFinish();
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    cpu += ThreadCpuNanoseconds() - cpuStart;
-    return elapsed.count();
-}
-
 // The reference scene: the same starts as MakeScene's, without objects.
 struct RawQuads
 {
@@ -333,8 +311,8 @@ void SpriteFrame(benchmark::State& state, bool tinted)
         double referenceCpu = 0.0;
         for (auto _ : state)
         {
-            reference += TimeSlice(referenceFrame, referenceCpu);
-            const double slice = TimeSlice(frame, cpu);
+            reference += Bench::TimeSlice(referenceFrame, CLOCK_THREAD_CPUTIME_ID, referenceCpu);
+            const double slice = Bench::TimeSlice(frame, CLOCK_THREAD_CPUTIME_ID, cpu);
             engine += slice;
             state.SetIterationTime(slice / sliceFrames);
         }
