@@ -352,24 +352,14 @@ static void BM_ParticleFrame(benchmark::State& state)
                 }
                 glFinish();
 
-                double engine = 0.0;
-                double referenceWall = 0.0;
-                double cpu = 0.0;
-                double referenceCpu = 0.0;
-                for (auto _ : state)
-                {
-                    referenceWall += Bench::TimeSlice(referenceFrame, CLOCK_PROCESS_CPUTIME_ID, referenceCpu);
-                    const double slice = Bench::TimeSlice(frame, CLOCK_PROCESS_CPUTIME_ID, cpu);
-                    engine += slice;
-                    state.SetIterationTime(slice / sliceFrames);
-                }
-                const double frames = static_cast<double>(state.iterations() * sliceFrames);
+                const Bench::AgainstReference t =
+                    Bench::TimeAgainstReference(state, frame, referenceFrame, CLOCK_PROCESS_CPUTIME_ID);
                 state.counters["particles"] = static_cast<double>(ParticleManager::instances.size());
-                state.counters["x_reference"] = engine / referenceWall;
-                state.counters["cpu_x_reference"] = cpu / referenceCpu;
-                state.counters["reference_ms"] = referenceWall / frames * 1000.0;
-                state.counters["cpu_ms"] = cpu / frames / 1e6;
-                state.counters["reference_cpu_ms"] = referenceCpu / frames / 1e6;
+                state.counters["x_reference"] = t.wall / t.referenceWall;
+                state.counters["cpu_x_reference"] = t.cpu / t.referenceCpu;
+                state.counters["reference_ms"] = t.referenceWall / t.frames * 1000.0;
+                state.counters["cpu_ms"] = t.cpu / t.frames / 1e6;
+                state.counters["reference_cpu_ms"] = t.referenceCpu / t.frames / 1e6;
             });
 }
 BENCHMARK(BM_ParticleFrame)

@@ -305,30 +305,21 @@ void SpriteFrame(benchmark::State& state, bool tinted)
         glFinish();
 
         RenderManager::Batch().ResetCounts();
-        double engine = 0.0;
-        double reference = 0.0;
-        double cpu = 0.0;
-        double referenceCpu = 0.0;
-        for (auto _ : state)
-        {
-            reference += Bench::TimeSlice(referenceFrame, CLOCK_THREAD_CPUTIME_ID, referenceCpu);
-            const double slice = Bench::TimeSlice(frame, CLOCK_THREAD_CPUTIME_ID, cpu);
-            engine += slice;
-            state.SetIterationTime(slice / sliceFrames);
-        }
-        const double frames = static_cast<double>(state.iterations() * sliceFrames);
+        const Bench::AgainstReference t =
+            Bench::TimeAgainstReference(state, frame, referenceFrame, CLOCK_THREAD_CPUTIME_ID);
+        const double frames = t.frames;
 
         state.counters["sprites"] = static_cast<double>(movers.size());
-        state.counters["cpu_ns_per_sprite"] = cpu / frames / static_cast<double>(movers.size());
+        state.counters["cpu_ns_per_sprite"] = t.cpu / frames / static_cast<double>(movers.size());
         state.counters["reference_cpu_ns_per_sprite"] =
-            referenceCpu / frames / static_cast<double>(movers.size());
+            t.referenceCpu / frames / static_cast<double>(movers.size());
         state.counters["draws_per_frame"] = static_cast<double>(RenderManager::Batch().drawsIssued) / frames;
         state.counters["texture_only_draws_per_frame"] =
             static_cast<double>(RenderManager::Batch().textureOnlyDraws) / frames;
         state.counters["whole_texture_draws_per_frame"] =
             static_cast<double>(RenderManager::Batch().wholeTextureDraws) / frames;
-        state.counters["reference_ms"] = reference / frames * 1000.0;
-        state.counters["x_reference"] = engine / reference;
+        state.counters["reference_ms"] = t.referenceWall / frames * 1000.0;
+        state.counters["x_reference"] = t.wall / t.referenceWall;
         if (glGetError() != GL_NO_ERROR)
             state.SkipWithError("OpenGL reported an error during the frames");
         GameObjectManager::ClearObjects(ObjectState::Active);

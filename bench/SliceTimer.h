@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include <GL/glew.h>
+#include <benchmark/benchmark.h>
 
 namespace VLMEngine::Bench
 {
@@ -37,6 +38,35 @@ double TimeSlice(const Frame& frame, clockid_t clock, double& cpuNanoseconds)
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     cpuNanoseconds += CpuNanoseconds(clock) - cpuStart;
     return elapsed.count();
+}
+
+// What the slices of a run added up to: the engine's frames and their reference's, in wall seconds and
+// CPU nanoseconds, over `frames` frames each.
+struct AgainstReference
+{
+    double wall = 0.0;
+    double referenceWall = 0.0;
+    double cpu = 0.0;
+    double referenceCpu = 0.0;
+    double frames = 0.0;
+};
+
+// Times `frame` against `reference` in alternating slices, one pair per iteration of `state`, counting
+// the CPU time of `clock`; each iteration's time is that of the engine's frames.
+template <typename Frame, typename Reference>
+AgainstReference TimeAgainstReference(benchmark::State& state, const Frame& frame, const Reference& reference,
+                                      clockid_t clock)
+{
+    AgainstReference total;
+    for (auto _ : state)
+    {
+        total.referenceWall += TimeSlice(reference, clock, total.referenceCpu);
+        const double slice = TimeSlice(frame, clock, total.cpu);
+        total.wall += slice;
+        state.SetIterationTime(slice / sliceFrames);
+    }
+    total.frames = static_cast<double>(state.iterations() * sliceFrames);
+    return total;
 }
 
 } // namespace VLMEngine::Bench

@@ -26,6 +26,8 @@ namespace
 class Reactor : public TouchRig
 {
 protected:
+    ScaleCollisionReactor* WobbleForFiveFrames();
+
     template <typename T>
     T* AddScenery(T* reactor)
     {
@@ -244,9 +246,8 @@ const WobbleCase kWobbles[] = {
 INSTANTIATE_TEST_SUITE_P(Reactors, Wobble, testing::ValuesIn(kWobbles),
                          [](const testing::TestParamInfo<WobbleCase>& info) { return info.param.name; });
 
-// A designer dragging "Wobble fade time" to 0 while the wobble runs ends it, rather than scaling the
-// sprite by the fade timer over a zero fade time.
-TEST_F(Reactor, AFadeTimeDraggedToZeroMidWobbleEndsIt)
+// A wobbling scale reactor with a fade time of one second, hit from the left five frames ago.
+ScaleCollisionReactor* Reactor::WobbleForFiveFrames()
 {
     auto* reactor = AddScenery(new ScaleCollisionReactor());
     reactor->wobbleInAndOut = true;
@@ -254,6 +255,14 @@ TEST_F(Reactor, AFadeTimeDraggedToZeroMidWobbleEndsIt)
     Hit(Direction::Left, {-128.0f, 0.0f});
     for (int frame = 0; frame < 5; ++frame)
         Frame();
+    return reactor;
+}
+
+// A designer dragging "Wobble fade time" to 0 while the wobble runs ends it, rather than scaling the
+// sprite by the fade timer over a zero fade time.
+TEST_F(Reactor, AFadeTimeDraggedToZeroMidWobbleEndsIt)
+{
+    ScaleCollisionReactor* reactor = WobbleForFiveFrames();
     ASSERT_TRUE(reactor->active);
 
     reactor->wobbleFadeTime = 0.0f;
@@ -268,12 +277,7 @@ TEST_F(Reactor, AFadeTimeDraggedToZeroMidWobbleEndsIt)
 // within the wobble's own size instead of growing by the ratio of the two.
 TEST_F(Reactor, AFadeTimeDraggedShorterMidWobbleDoesNotGrowTheSwing)
 {
-    auto* reactor = AddScenery(new ScaleCollisionReactor());
-    reactor->wobbleInAndOut = true;
-    reactor->wobbleFadeTime = 1.0f;
-    Hit(Direction::Left, {-128.0f, 0.0f});
-    for (int frame = 0; frame < 5; ++frame)
-        Frame();
+    ScaleCollisionReactor* reactor = WobbleForFiveFrames();
     ASSERT_TRUE(reactor->active);
 
     reactor->wobbleFadeTime = 0.05f;
