@@ -44,7 +44,8 @@ void EWMainMenuBar::Draw()
 
     if (ImGui::BeginMenu("Game"))
     {
-        if (ImGui::MenuItem("Quit"))
+        // Greyed out while the save question is open: that question already answers every way out.
+        if (ImGui::MenuItem("Quit", nullptr, false, !unsavedModalOpen))
             quitPopupOpen = true;
         ImGui::EndMenu();
     }
@@ -77,6 +78,9 @@ void EWMainMenuBar::Draw()
         ImGui::EndMenu();
     }
 
+    // The save question takes the place of a quit question asked before it, so the two never stack.
+    if (unsavedModalOpen)
+        quitPopupOpen = false;
     if (quitPopupOpen)
         DrawQuitPopup();
     if (unsavedModalOpen)

@@ -115,6 +115,30 @@ TEST_F(MainMenuBarTest, QuittingWithUnsavedEditsLeavesOnlyTheSaveQuestion)
     EngineState::editorUnsavedChanges = false;
 }
 
+// A quit question asked while the save question is open (the menu's Quit, or one left from before it) is
+// not drawn over it: the save question alone stays, and answers the way out.
+TEST_F(MainMenuBarTest, NoQuitQuestionStacksOnTheSaveQuestion)
+{
+    const char* quitWindow = "##Are you sure you want to quit";
+    EngineState::editorUnsavedChanges = true;
+    std::string scene = "There";
+    Events::TriggerEvent("Editor Has Unsaved Changes", scene);
+    ASSERT_TRUE(EWMainMenuBar::unsavedModalOpen);
+    EWMainMenuBar::quitPopupOpen = true;
+    Frame();
+    Frame();
+    EXPECT_EQ(HeadlessImGui::DrawnWindow(quitWindow), nullptr);
+    EXPECT_FALSE(EWMainMenuBar::quitPopupOpen);
+    EXPECT_NE(HeadlessImGui::DrawnWindow("Unsaved Changes"), nullptr);
+    EXPECT_EQ(EWMainMenuBar::pendingScene, "There");
+
+    ASSERT_TRUE(ClickInModal("Cancel"));
+    Frame();
+    EXPECT_EQ(HeadlessImGui::DrawnWindow(quitWindow), nullptr);
+    EXPECT_EQ(HeadlessImGui::DrawnWindow("Unsaved Changes"), nullptr);
+    EngineState::editorUnsavedChanges = false;
+}
+
 // The question needs the scene asked for: the name posted from data (a keyframe, a button) without it, or
 // with something else, asks nothing.
 TEST_F(MainMenuBarTest, AnUnsavedChangesQuestionWithoutItsSceneIsNotAsked)
