@@ -23,8 +23,9 @@ constexpr glm::vec2 kHalfPlayer{16.0f, 32.0f};
 // The player starts this far from the face it is sent at, and is sent four times as far.
 constexpr float kGap = 5.0f;
 
-// Offsets small and large, on either axis and both, in either direction. The member's widget starts at
-// 0, but files hold negative offsets too (shipped hazards hang theirs below the sprite).
+// Offsets small and large, on either axis and both, in either direction. The member's edit settings
+// name 0 as its minimum, but its drag widget does not hold to it and files hold negative offsets too
+// (shipped hazards hang their boxes below the sprite).
 const glm::vec2 kOffsets[] = {
     {0.0f, 0.0f}, {0.25f, 0.0f},  {0.75f, 0.0f},  {0.0f, 0.75f},  {2.0f, 0.0f},
     {0.0f, 3.0f}, {-0.75f, 0.0f}, {0.0f, -0.75f}, {0.75f, 0.75f}, {-2.0f, 1.5f},
@@ -77,21 +78,21 @@ std::string CaseName(const testing::TestParamInfo<OffsetCase>& info)
            Signed(info.param.offset.y);
 }
 
+// A stored Solid as a level holds one: scaled by its Transform, the collider's size and offset in the
+// object's units, the outline built from them as a scene file's members build it.
+GameObject* AddOffsetSolid(glm::vec2 offset)
+{
+    GameObject* object = MakeBox("Offset", kAt, {1.0f, 1.0f});
+    object->GetComponent<Transform>()->SetScale(kScale);
+    ColliderOf(object)->SetOffset(offset);
+    object->AddComponent(new Solid());
+    GameObjectManager::AddObject(object);
+    return object;
+}
+
 class OffsetBox : public PlayerRig, public testing::WithParamInterface<OffsetCase>
 {
 protected:
-    // A stored Solid as a level holds one: scaled by its Transform, the collider's size and offset in
-    // the object's units, the outline built from them as a scene file's members build it.
-    GameObject* AddOffsetSolid(glm::vec2 offset)
-    {
-        GameObject* object = MakeBox("Offset", kAt, {1.0f, 1.0f});
-        object->GetComponent<Transform>()->SetScale(kScale);
-        ColliderOf(object)->SetOffset(offset);
-        object->AddComponent(new Solid());
-        GameObjectManager::AddObject(object);
-        return object;
-    }
-
     // Where the player's centre is when it touches the middle of the face from outside.
     static glm::vec2 Touching(glm::vec2 offset, const Face& face)
     {
@@ -157,11 +158,7 @@ TEST_F(PlayerRig, ThePlaceTheOffsetMovedTheBoxAwayFromIsEmpty)
     {
         SCOPED_TRACE(std::to_string(offset.x) + ", " + std::to_string(offset.y));
         GameObjectManager::ClearObjects(ObjectState::Active);
-        GameObject* object = MakeBox("Offset", kAt, {1.0f, 1.0f});
-        object->GetComponent<Transform>()->SetScale(kScale);
-        ColliderOf(object)->SetOffset(offset);
-        object->AddComponent(new Solid());
-        GameObjectManager::AddObject(object);
+        AddOffsetSolid(offset);
         const glm::vec2 start = kAt + glm::vec2(0.0f, kScale.y / 2.0f + kHalfPlayer.y + kGap);
         AddPlayer(start);
         player->MoveWithCollision({0.0f, -4.0f * kGap}, true, nullptr);
