@@ -20,7 +20,10 @@
 #include "engine/InputKey.h"
 #include "gameplay/Collider.h"
 #include "gameplay/ColliderSegment.h"
+#include "gameplay/Solid.h"
 #include "objects/GameObject.h"
+#include "objects/GameObjectManager.h"
+#include "objects/Transform.h"
 #include "render/CoordinateSpaces.h"
 #include "tests/support/ColliderObjects.h"
 #include "tests/support/EngineHarness.h"
@@ -114,9 +117,8 @@ TEST_F(EditorOnWindowTest, ARealControlUFromTheWindowSystemShowsTheEditor)
 {
     static int presses;
     presses = 0;
-    const EventHandle counter =
-        Events::Subscribe("Input: Key pressed", [](const EventData& data)
-                          { presses += data.Get<InputKey>()->key == GLFW_KEY_U; });
+    const EventHandle counter = Events::Subscribe("Input: Key pressed", [](const EventData& data)
+                                                  { presses += data.Get<InputKey>()->key == GLFW_KEY_U; });
 
     WindowSystemClient client(engine->Window());
     client.TapKey("u");
@@ -219,12 +221,10 @@ TEST_F(EditorOnWindowTest, AKeyHeldForTheGameIsReleasedForTheGameWhenTheConsoleT
     gameReleases = editorReleases = 0;
     const EventHandle game = Events::Subscribe(
         "Input: Key released",
-        +[](const EventData& data)
-        { gameReleases += data.Get<InputKey>()->key == GLFW_KEY_D; });
+        +[](const EventData& data) { gameReleases += data.Get<InputKey>()->key == GLFW_KEY_D; });
     const EventHandle inEditor = Events::Subscribe(
         "Input: Key released (Editor running)",
-        +[](const EventData& data)
-        { editorReleases += data.Get<InputKey>()->key == GLFW_KEY_D; });
+        +[](const EventData& data) { editorReleases += data.Get<InputKey>()->key == GLFW_KEY_D; });
 
     engine->TapKey(GLFW_KEY_U, GLFW_MOD_CONTROL);
     Frame();
@@ -309,4 +309,66 @@ TEST_F(EditorOnWindowTest, TheSelectionOutlineLiesOnItsObjectsEdge)
     EXPECT_TRUE(yellowish(edgeRow) || yellowish(edgeRow - 1)) << "the outline on the edge";
     for (int lifted = edgeRow - 24; lifted <= edgeRow - 4; ++lifted)
         EXPECT_FALSE(yellowish(lifted)) << "an outline above the edge, at row " << lifted;
+}
+
+// Both collider overlays of a box whose collider's offset puts it away from its object's position lie
+// where the sweep meets it. The object at (400, 300) is scaled 200 x 100 and its unit box is offset by
+// (0.75, 0.5) of that, so the box spans x 450 to 650 and y 300 to 400; a small box falling at x 550 meets
+// its top at y 400. Where the box would be without the offset (its top at y 350 over x 400) no edge is
+// drawn.
+TEST_F(EditorOnWindowTest, BothColliderOverlaysOfAnOffsetBoxLieWhereTheSweepMeetsIt)
+{
+    const glm::mat4 savedMatrix = WorldToScreenMatrix;
+    WorldToScreenMatrix = glm::mat4(1.0f);
+    auto* box = VLMEngine::Testing::MakeBox("Offset", {400.0f, 300.0f}, {1.0f, 1.0f});
+    box->GetComponent<Transform>()->SetScale({200.0f, 100.0f});
+    box->GetComponent<Collider>()->SetOffset({0.75f, 0.5f});
+    box->AddComponent(new Solid());
+    GameObjectManager::AddObject(box);
+
+    std::unique_ptr<GameObject> mover(VLMEngine::Testing::MakeBox("", {550.0f, 480.0f}, {20.0f, 40.0f}));
+    Collider* moving = mover->GetComponent<Collider>();
+    const glm::vec2 motion(0.0f, -100.0f);
+    float fraction = 1.0f;
+    int32_t moverSegment = -1, boxSegment = -1;
+    ASSERT_TRUE(
+        box->GetComponent<Collider>()->SweepTest(*moving, motion, fraction, moverSegment, boxSegment));
+    const ColliderSegment& bottom = moving->GetWorldSegments()[static_cast<size_t>(moverSegment)];
+    const glm::vec2 met = bottom.start + 0.5f * bottom.edge + fraction * motion;
+    ASSERT_NEAR(met.x, 550.0f, 1e-3f);
+    ASSERT_NEAR(met.y, 400.0f, 1e-3f);
+
+    EWSelectedObject::target = box;
+    EditorWindow* debugDraw = Editor::windows.front();
+    ASSERT_EQ(debugDraw->title, "Debug Draw");
+    engine->TapKey(GLFW_KEY_U, GLFW_MOD_CONTROL);
+    Frame();
+    const Picture outlined = Frame();
+    EWSelectedObject::target = nullptr;
+    debugDraw->open = true;
+    const Picture debugDrawn = Frame();
+    debugDraw->open = false;
+    WorldToScreenMatrix = savedMatrix;
+    GameObjectManager::ClearObjects(ObjectState::Active);
+
+    const auto yellowish = [&](int x, int y)
+    {
+        const unsigned pixel = PixelAt(outlined, x, y);
+        return (pixel >> 16) > 0xC0 && ((pixel >> 8) & 0xFF) > 0xC0 && (pixel & 0xFF) < 0x40;
+    };
+    const auto cyanish = [&](int x, int y)
+    {
+        const unsigned pixel = PixelAt(debugDrawn, x, y);
+        return (pixel >> 16) < 0x40 && ((pixel >> 8) & 0xFF) > 0xC0 && (pixel & 0xFF) > 0xC0;
+    };
+    // Counted from the top: the world line y lies between rows h - y - 1 and h - y.
+    const int x = static_cast<int>(met.x), row = Graphics::height - static_cast<int>(met.y);
+    EXPECT_TRUE(yellowish(x, row) || yellowish(x, row - 1)) << "the selection outline where the sweep met it";
+    EXPECT_TRUE(cyanish(x, row) || cyanish(x, row - 1)) << "the debug drawing where the sweep met it";
+    const int unshiftedRow = Graphics::height - 350;
+    for (int y = unshiftedRow - 3; y <= unshiftedRow + 3; ++y)
+    {
+        EXPECT_FALSE(yellowish(400, y)) << "an outline where the box would be without its offset, row " << y;
+        EXPECT_FALSE(cyanish(400, y)) << "a debug edge where the box would be without its offset, row " << y;
+    }
 }
