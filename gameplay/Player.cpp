@@ -7,6 +7,7 @@
 
 #include "data/FieldMember.h"
 #include "data/NeoMember.h"
+#include "engine/EngineState.h"
 #include "engine/Events.h"
 #include "engine/Input.h"
 #include "engine/InputKey.h"
@@ -167,8 +168,11 @@ void Player::OnKeyChanged(const EventData& event)
     state.held = static_cast<uint8_t>((state.held + (input.pressed ? 1 : -1)) & 63);
     if (state.held & 32)
         state.held = 0; // a release without a press
+    // The player is not updated while the game is paused, so a press made then would wait and act at
+    // the first frame after Resume: a Jump tapped on the pause panel would jump. Such a press only
+    // counts as held; a key held through Resume keeps running, but a jump needs a press in play.
     if (input.pressed && state.held == 1)
-        state.pressed = true;
+        state.pressed = !EngineState::paused;
     else if (state.held == 0)
         state.released = true;
 }

@@ -14,6 +14,7 @@
 
 #include "DrawnPlayerRig.h"
 #include "data/JsonObject.h"
+#include "engine/EngineState.h"
 #include "gameplay/CaveTransitionOnTouch.h"
 #include "gameplay/Checkpoint.h"
 #include "gameplay/CreditsCameraMovement.h"
@@ -189,6 +190,28 @@ TEST_F(FirstLevel, NoTwoTopsMeetAtTheSameHeight)
             const Top& b = tops[j];
             if (std::abs(a.y - b.y) < 1.0f && a.left <= b.right + 1.0f && b.left <= a.right + 1.0f)
                 ADD_FAILURE() << a.name << " and " << b.name << " meet at y " << a.y;
+        }
+}
+
+// Where one top ends and another begins less than a player's height above it, within a player's width,
+// a player walking off the end passes under the higher one's edge and falls instead of walking on (the
+// right shaft wall's top once lay so under the top ledge). A higher box stops the walk, which the walk
+// test below checks; this finds the one-way lines it cannot.
+TEST_F(FirstLevel, NoTopEndsJustUnderTheEdgeOfAnother)
+{
+    constexpr float kWidth = 32.0f, kHeight = 64.0f; // the shipped player's collider
+    const std::vector<Top> tops = Tops();
+    for (const Top& low : tops)
+        for (const Top& high : tops)
+        {
+            const float rise = high.y - low.y;
+            if (&low == &high || rise <= 0.5f || rise >= kHeight)
+                continue;
+            const bool right = high.left >= low.right - 0.5f && high.left - low.right < kWidth;
+            const bool left = high.right <= low.left + 0.5f && low.left - high.right < kWidth;
+            if (right || left)
+                ADD_FAILURE() << low.name << " ends " << rise << " under the " << (right ? "left" : "right")
+                              << " edge of " << high.name;
         }
 }
 
@@ -604,6 +627,34 @@ const GapCase kGap[] = {{"Jumping", false, false}, {"JumpingAndDashing", true, t
 INSTANTIATE_TEST_SUITE_P(Gap, TheGap, testing::ValuesIn(kGap),
                          [](const testing::TestParamInfo<GapCase>& info) { return info.param.name; });
 
+// The shaft's ledges, on alternate sides, each a plain jump above the last: a newcomer climbs it by
+// jumping from ledge to ledge and over the right wall's top onto the top ledge, with no wall jump. The
+// jumps go from anywhere on each ledge.
+TEST_F(FirstLevel, TheShaftIsClimbedByItsLedgesWithPlainJumps)
+{
+    for (const float from : {0.0f, 40.0f})
+    {
+        SCOPED_TRACE("jumping " + std::to_string(from) + " units in from each ledge's edge");
+        StartAt({2900.0f, -124.0f});
+        RunLegs({
+            {kKeyD, 3180.0f + from, 3260.0f, "ShaftLedge1"},
+            {kKeyA, 3300.0f - from, 3200.0f, "ShaftLedge2"},
+            {kKeyD, 3160.0f + from, 3280.0f, "ShaftLedge3"},
+            {kKeyA, 3300.0f - from, 3200.0f, "ShaftLedge4"},
+            {kKeyD, 3160.0f + from, 3280.0f, "ShaftLedge5"},
+        });
+        // From the last ledge a jump holding right goes over the right wall, whose top leads on, level,
+        // onto the top ledge.
+        if (from > 0.0f)
+            Step(20); // a moment's rest on the ledge first
+        Press(kKeyD);
+        Press(kKeyW);
+        ASSERT_TRUE(StepUntil([&] { return StandingOn() == "TopPlatform1"; }, 120));
+        Release(kKeyW);
+        Release(kKeyD);
+    }
+}
+
 TEST_F(FirstLevel, TheShaftIsClimbedByWallRunsAndWallJumps)
 {
     StartAt({3300.0f, -124.0f});
@@ -752,6 +803,43 @@ TEST_F(FirstLevel, TheDeadPlayerIsToldToPressJumpToTryAgain)
     EXPECT_EQ(text->color.a, 1.0f);
     // Light on the dark screen.
     EXPECT_GT(text->color.r + text->color.g + text->color.b, 2.4f);
+}
+
+// Keys pressed on the pause panel do not act when the game goes on: a Jump tapped or held there does not
+// jump at Resume (the player is not updated while paused, so the press would wait for it), while a run
+// key held through Resume keeps running, and a Jump pressed after Resume jumps.
+TEST_F(FirstLevel, KeysPressedWhilePausedDoNotJumpAtResume)
+{
+    struct Case
+    {
+        const char* name;
+        bool releaseBeforeResume;
+    } cases[] = {{"tapped while paused", true}, {"held through Resume", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        StartAt({0.0f, -252.0f});
+        const float ground = Position().y;
+        EngineState::paused = true;
+        Press(kKeyW);
+        Press(kKeyD);
+        Step(10);
+        if (c.releaseBeforeResume)
+            Release(kKeyW);
+        Step();
+        EngineState::paused = false;
+        Step(30);
+        EXPECT_NEAR(Position().y, ground, 1e-3f) << "jumped at Resume";
+        EXPECT_GT(Position().x, 100.0f) << "the held run key runs";
+        Release(kKeyD);
+        Release(kKeyW);
+        Press(kKeyW);
+        Step(10);
+        Release(kKeyW);
+        EXPECT_GT(Position().y, ground + 50.0f) << "a press in play jumps";
+        player->velocity = {0.0f, 0.0f};
+        Step(60);
+    }
 }
 
 // Running into the spikes costs a point and throws the player up; without a push on it falls back onto
