@@ -281,3 +281,39 @@ TEST_F(SceneContentTest, EveryTextIsDrawnAndGuiTextStaysInsideANarrowWindow)
     }
     EXPECT_GT(texts, 0);
 }
+
+// The logo scene runs for seventeen seconds, most of them dark: a quiet line names the keys that skip
+// it, light enough to read on the window's colour and dimmer than the studio's own line.
+TEST_F(SceneContentTest, TheLogoSceneSaysHowToSkipIt)
+{
+    const rapidjson::Document file = Parse(SceneManager::ScenePath("Logos_Scene"));
+    const rapidjson::Value& window = file["Logos_Scene"]["WindowColor"];
+    const auto brightness = [](float r, float g, float b) { return 0.2126f * r + 0.7152f * g + 0.0722f * b; };
+    const float dark = brightness(window[0].GetFloat(), window[1].GetFloat(), window[2].GetFloat());
+
+    SceneManager::SetScene("Logos_Scene");
+    Frame();
+    const Text* hint = nullptr;
+    const Text* studio = nullptr;
+    for (const auto& [layer, object] : GameObjectManager::sceneObjects)
+        if (const Text* text = object->GetComponent<Text>())
+        {
+            (text->content.find("skip") != std::string::npos ? hint : studio) = text;
+            if (text == hint)
+            {
+                EXPECT_TRUE(object->GetComponent<Transform>()->IsGuiObject());
+                EXPECT_EQ(object->GetComponentByName("LogoFadeBehavior"), nullptr) << "shown the whole time";
+                EXPECT_TRUE(std::any_of(RenderManager::drawList.begin(), RenderManager::drawList.end(),
+                                        [&](const auto& entry) { return entry.second == object; }));
+            }
+        }
+    ASSERT_NE(hint, nullptr) << "no text in the logo scene says how to skip it";
+    ASSERT_NE(studio, nullptr);
+    for (const char* key : {"Space", "Enter", "click"})
+        EXPECT_NE(hint->content.find(key), std::string::npos) << key;
+    const float light = brightness(hint->color.r, hint->color.g, hint->color.b);
+    EXPECT_GT(light - dark, 0.35f) << "reads on the dark screen";
+    EXPECT_LT(light, brightness(studio->color.r, studio->color.g, studio->color.b));
+    EXPECT_LT(hint->scale, studio->scale);
+    EXPECT_EQ(hint->color.a, 1.0f);
+}
