@@ -51,7 +51,29 @@ SpriteBatch& RenderManager::Batch()
     return batch;
 }
 
+namespace
+{
+bool IsGuiObject(const GameObject& object)
+{
+    const Transform* transform = object.FirstTransform();
+    return transform != nullptr && transform->IsGuiObject();
+}
+} // namespace
+
 void RenderManager::Draw()
+{
+    DrawEntries(false);
+    if (!guiDrawnLast)
+        DrawEntries(true);
+}
+
+void RenderManager::DrawGui()
+{
+    if (guiDrawnLast)
+        DrawEntries(true);
+}
+
+void RenderManager::DrawEntries(bool gui)
 {
     glDisable(GL_DEPTH_TEST);
     SpriteBatch& batch = Batch();
@@ -69,7 +91,7 @@ void RenderManager::Draw()
     // what is drawn before it is kept to the rows above those.
     size_t inkEntry = drawList.size();
     InkWaveSystem::InkRows ink;
-    if (fillOnlyWhatShows)
+    if (fillOnlyWhatShows && !gui)
     {
         for (size_t i = drawList.size(); i-- > 0;)
             if (InkWaveSystem::DrawsInk(*drawList[i].second))
@@ -96,6 +118,8 @@ void RenderManager::Draw()
     for (size_t i = drawList.size(); i-- > 0;)
     {
         GameObject* object = drawList[i].second;
+        if (IsGuiObject(*object) != gui)
+            continue;
         if (covered && i == inkEntry)
         {
             batch.Interrupt();
