@@ -62,18 +62,16 @@ bool IsGuiObject(const GameObject& object)
 
 void RenderManager::Draw()
 {
-    DrawEntries(false);
-    if (!guiDrawnLast)
-        DrawEntries(true);
+    DrawEntries(guiDrawnLast ? Entries::World : Entries::All);
 }
 
 void RenderManager::DrawGui()
 {
     if (guiDrawnLast)
-        DrawEntries(true);
+        DrawEntries(Entries::Gui);
 }
 
-void RenderManager::DrawEntries(bool gui)
+void RenderManager::DrawEntries(Entries entries)
 {
     glDisable(GL_DEPTH_TEST);
     SpriteBatch& batch = Batch();
@@ -91,7 +89,7 @@ void RenderManager::DrawEntries(bool gui)
     // what is drawn before it is kept to the rows above those.
     size_t inkEntry = drawList.size();
     InkWaveSystem::InkRows ink;
-    if (fillOnlyWhatShows && !gui)
+    if (fillOnlyWhatShows && entries != Entries::Gui)
     {
         for (size_t i = drawList.size(); i-- > 0;)
             if (InkWaveSystem::DrawsInk(*drawList[i].second))
@@ -118,7 +116,7 @@ void RenderManager::DrawEntries(bool gui)
     for (size_t i = drawList.size(); i-- > 0;)
     {
         GameObject* object = drawList[i].second;
-        if (IsGuiObject(*object) != gui)
+        if (entries != Entries::All && IsGuiObject(*object) != (entries == Entries::Gui))
             continue;
         if (covered && i == inkEntry)
         {

@@ -109,9 +109,16 @@ private:
     // Inserts (layer, sprite's owner) after the entries of equal layer.
     static void Insert(int32_t layer, Sprite& sprite);
     static void EraseAt(size_t index);
-    // Draws the listed objects whose Transform is (gui true) or is not (gui false) a GUI one, from
-    // the last entry to the first; the ink's scissor applies only to the world.
-    static void DrawEntries(bool gui);
+    // Which of the listed objects a walk draws: all of them, those whose Transform is not a GUI one,
+    // or those whose Transform is.
+    enum class Entries
+    {
+        All,
+        World,
+        Gui,
+    };
+    // Draws those entries from the last to the first; the ink's scissor applies only to the world.
+    static void DrawEntries(Entries entries);
     // True when the sprite's object can be drawn by the batch.
     static bool IsPlain(const GameObject& object, const Sprite& sprite);
 
