@@ -555,6 +555,15 @@ void Player::MoveWithCollision(glm::vec2 motion, bool clearStanding, PlayerColli
 void Player::Die()
 {
     dead = true;
+    // The dead player keeps its pressed bits until Jump restarts it, so a press that came with the
+    // fatal hit (in the same input poll as the debug key, or before a hazard's update in that frame)
+    // would restart before the death is seen. Only presses after the hit count; the held counts stay,
+    // so a Jump held through the death must be let go and pressed again.
+    for (ActionState& action : actions)
+    {
+        action.pressed = false;
+        action.released = false;
+    }
     Events::DispatchEvent(Events::FoldName("Player Death"), EventData{});
     Sound::Play("SFX/SFX_Player_Reset", "Player");
 }

@@ -5,6 +5,7 @@
 #include "render/CoordinateSpaces.h"
 #include "render/GlContext.h"
 #include "render/MeshManager.h"
+#include "render/RenderManager.h"
 #include "render/ShaderManager.h"
 #include "render/SpriteSource.h"
 #include "render/TextureManager.h"
@@ -19,6 +20,8 @@ ShaderProgram* program = nullptr;
 
 void AfterImageManager::Init()
 {
+    // The after-images are the last of the world to be drawn: the GUI follows them (see Draw).
+    RenderManager::guiDrawnLast = true;
     if (!OpenGlReady())
         return;
     program = ShaderManager::GetProgram(ShaderId::AfterImage);
@@ -36,6 +39,13 @@ void AfterImageManager::Update(float dt)
 }
 
 void AfterImageManager::Draw()
+{
+    DrawSnapshots();
+    // The HUD and the menus over everything the world drew, its particles and after-images included.
+    RenderManager::DrawGui();
+}
+
+void AfterImageManager::DrawSnapshots()
 {
     if (program == nullptr || snapshots.empty())
         return;
@@ -62,6 +72,7 @@ void AfterImageManager::Draw()
 
 void AfterImageManager::Shutdown()
 {
+    RenderManager::guiDrawnLast = false;
     snapshots.clear();
     program = nullptr;
 }

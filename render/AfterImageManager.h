@@ -30,7 +30,8 @@ struct AfterImageSnapshot
 
 // Owns the after-images: ages them, draws them over the sprites and particles with the after-image
 // program, and drops each when its lifetime is over. They outlive their objects and scene changes,
-// so a trail fades out on its own.
+// so a trail fades out on its own. Being the last system to draw the world, it then has the draw
+// list's GUI objects drawn over all of it.
 class AfterImageManager : public ISystem
 {
 public:
@@ -40,13 +41,16 @@ public:
     void Init() override;
     // Ages every snapshot by `dt` and drops those whose age has reached their lifetime.
     void Update(float dt) override;
-    // Every snapshot, newest first.
+    // Every snapshot, newest first, then the GUI objects of the draw list (RenderManager::DrawGui).
     void Draw() override;
     // Forgets every snapshot.
     void Shutdown() override;
 
     // Newest first.
     inline static std::forward_list<AfterImageSnapshot> snapshots;
+
+private:
+    static void DrawSnapshots();
 };
 
 } // namespace VLMEngine

@@ -51,7 +51,27 @@ SpriteBatch& RenderManager::Batch()
     return batch;
 }
 
+namespace
+{
+bool IsGuiObject(const GameObject& object)
+{
+    const Transform* transform = object.FirstTransform();
+    return transform != nullptr && transform->IsGuiObject();
+}
+} // namespace
+
 void RenderManager::Draw()
+{
+    DrawEntries(guiDrawnLast ? Entries::World : Entries::All);
+}
+
+void RenderManager::DrawGui()
+{
+    if (guiDrawnLast)
+        DrawEntries(Entries::Gui);
+}
+
+void RenderManager::DrawEntries(Entries entries)
 {
     glDisable(GL_DEPTH_TEST);
     SpriteBatch& batch = Batch();
@@ -69,7 +89,7 @@ void RenderManager::Draw()
     // what is drawn before it is kept to the rows above those.
     size_t inkEntry = drawList.size();
     InkWaveSystem::InkRows ink;
-    if (fillOnlyWhatShows)
+    if (fillOnlyWhatShows && entries != Entries::Gui)
     {
         for (size_t i = drawList.size(); i-- > 0;)
             if (InkWaveSystem::DrawsInk(*drawList[i].second))
@@ -96,6 +116,8 @@ void RenderManager::Draw()
     for (size_t i = drawList.size(); i-- > 0;)
     {
         GameObject* object = drawList[i].second;
+        if (entries != Entries::All && IsGuiObject(*object) != (entries == Entries::Gui))
+            continue;
         if (covered && i == inkEntry)
         {
             batch.Interrupt();

@@ -42,8 +42,17 @@ public:
     RenderManager() : ISystem("RenderManager") {}
 
     // Walks the list from the last entry to the first and draws each object, with depth testing off
-    // so that the order alone decides what covers what.
+    // so that the order alone decides what covers what. While guiDrawnLast is set, GUI objects are
+    // left for DrawGui.
     void Draw() override;
+
+    // The GUI objects (the HUD, the menus' buttons and texts), walked as the Draw pass walks them.
+    // The particles and after-images are drawn by their own systems after the Draw pass, over every
+    // sprite; the last of them calls this, so that nothing of the world covers the GUI. Does nothing
+    // while guiDrawnLast is clear, when the Draw pass has drawn the GUI itself.
+    static void DrawGui();
+    // Set while a system that draws after the Draw pass calls DrawGui once it has drawn.
+    inline static bool guiDrawnLast = false;
 
     // Lists `object` once more, after the entries of equal layer, for its first Sprite that is not
     // listed yet (the object's Sprites list themselves while it is active; the scene load uses this to
@@ -100,6 +109,16 @@ private:
     // Inserts (layer, sprite's owner) after the entries of equal layer.
     static void Insert(int32_t layer, Sprite& sprite);
     static void EraseAt(size_t index);
+    // Which of the listed objects a walk draws: all of them, those whose Transform is not a GUI one,
+    // or those whose Transform is.
+    enum class Entries
+    {
+        All,
+        World,
+        Gui,
+    };
+    // Draws those entries from the last to the first; the ink's scissor applies only to the world.
+    static void DrawEntries(Entries entries);
     // True when the sprite's object can be drawn by the batch.
     static bool IsPlain(const GameObject& object, const Sprite& sprite);
 

@@ -646,7 +646,9 @@ def make_dummy():
 
 def make_sky():
     """The night sky behind every scene, 960 x 540 (drawn stretched over the view): deep blue
-    at the top, lighter near the horizon, with stars."""
+    at the top, lighter near the horizon, with stars. The glinting stars keep to the sides, clear
+    of the middle band where the menu's title and buttons and the rising credits stand, so none of
+    them peeks out round a line of text or a button's edge."""
     w, h = 960, 540
     cv = Canvas(w, h)
 
@@ -663,8 +665,12 @@ def make_sky():
         r = 0.5 + rng.random() ** 3 * 1.3
         a = 0.35 + 0.65 * rng.random() * (1 - y / h)
         cv.paint(circle(x, y, r), (236, 238, 255), 0.0, None, a)
+    band = (w * 0.27, w * 0.73)  # the middle, kept clear of glinting stars
+    sides = (band[0] - 20) + (w - 20 - band[1])
     for _ in range(12):
-        x, y = 20 + rng.random() * (w - 40), 20 + rng.random() * h * 0.6
+        x, y = 20 + rng.random() * sides, 20 + rng.random() * h * 0.6
+        if x > band[0]:
+            x += band[1] - band[0]
         s = 4 + rng.random() * 4
         radial(cv, x, y, s * 1.6, WHITE, 2.0, 0.25)
         cv.paint(star(x, y, s, s * 0.2, 4, -math.pi / 2), (240, 242, 255), 0.0, None, 0.9)

@@ -842,6 +842,64 @@ TEST_F(FirstLevel, KeysPressedWhilePausedDoNotJumpAtResume)
     }
 }
 
+// One press of Jump after the death restarts, whenever it comes while the death text fades in or
+// after; a Jump pressed with the fatal hit, or held from before it, does not restart by itself.
+struct JumpAfterDeath
+{
+    const char* name;
+    bool pressedWithTheHit; // pressed in the same instant as the hit, before any frame runs
+    bool heldThrough;       // held from before the death
+    int framesBeforeThePress;
+    bool fade; // the death animation has called for the text
+};
+
+const JumpAfterDeath kJumpsAfterDeath[] = {
+    {"PressedWithTheHit", true, false, 20, false},   {"HeldFromBeforeTheDeath", false, true, 20, false},
+    {"InTheNextFrame", false, false, 1, false},      {"WhileTheTextFadesIn", false, false, 30, true},
+    {"AfterTheTextHasCome", false, false, 90, true},
+};
+
+class DeadPlayer : public FirstLevel, public testing::WithParamInterface<JumpAfterDeath>
+{
+};
+
+TEST_P(DeadPlayer, OnePressOfJumpAfterTheDeathRestarts)
+{
+    const JumpAfterDeath& c = GetParam();
+    StartAt({0.0f, -252.0f});
+    SceneManager::sceneChangeRequested = false;
+    if (c.heldThrough)
+    {
+        Press(kKeyW);
+        Step(3);
+    }
+    if (c.pressedWithTheHit)
+        Press(kKeyW);
+    player->Die();
+    if (c.pressedWithTheHit)
+        Release(kKeyW);
+    if (c.fade)
+        Events::TriggerEvent("Fade in death text", *player);
+    Step(c.framesBeforeThePress);
+    if (c.pressedWithTheHit || c.heldThrough)
+    {
+        EXPECT_FALSE(SceneManager::sceneChangeRequested) << "restarted by itself";
+        if (c.heldThrough)
+            Release(kKeyW);
+        Step();
+        EXPECT_FALSE(SceneManager::sceneChangeRequested) << "restarted by the release";
+    }
+    EXPECT_TRUE(player->dead);
+    Press(kKeyW);
+    Step();
+    EXPECT_TRUE(SceneManager::sceneChangeRequested);
+    EXPECT_EQ(SceneManager::nextScene, "Restart");
+    Release(kKeyW);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jump, DeadPlayer, testing::ValuesIn(kJumpsAfterDeath),
+                         [](const testing::TestParamInfo<JumpAfterDeath>& info) { return info.param.name; });
+
 // Running into the spikes costs a point and throws the player up; without a push on it falls back onto
 // them, thrown up again at every touch and losing a point at every one after its invulnerability, until
 // the last one kills it.

@@ -19,11 +19,14 @@
 #include "render/AnimationManager.h"
 #include "render/Camera.h"
 #include "render/CameraSystem.h"
+#include "render/CoordinateSpaces.h"
 #include "render/FontManager.h"
 #include "render/InkWaveSystem.h"
 #include "render/ParticleManager.h"
+#include "render/PerpetualEmitter.h"
 #include "render/RenderManager.h"
 #include "render/SpriteBatch.h"
+#include "render/Text.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/SpriteResources.h"
 
@@ -131,4 +134,61 @@ TEST_F(LevelFramePixelsTest, EveryFrameIsTheFrameThatBlendsEveryDraw)
         // The sky at least went out without blending, or the comparison proves little.
         EXPECT_GT(RenderManager::Batch().opaqueDraws, 0);
     }
+}
+
+// The peach counter in the top left is drawn over the world: a peach that the camera brings under it,
+// sparkling thickly, changes none of the pixels the counter's text covers.
+TEST_F(LevelFramePixelsTest, TheHudStaysOverAWorldPeachAndItsSparkles)
+{
+    GameObject* counter = SceneManager::persistentObjects[0];
+    ASSERT_NE(counter, nullptr);
+    const Text* text = counter->GetComponent<Text>();
+    ASSERT_NE(text, nullptr);
+    GameObject* peach = nullptr;
+    for (const auto& [layer, object] : GameObjectManager::sceneObjects)
+        if (object->GetComponent<PerpetualEmitter>() != nullptr &&
+            object->name.find("Peach") != std::string::npos)
+            peach = object;
+    ASSERT_NE(peach, nullptr);
+    for (int i = 0; i < 60; ++i) // the counter slides in
+        harness->StepFrame(0.016f);
+
+    // The counter's text sits right of its position, about a line high.
+    const glm::vec2 gui = counter->GetPosition();
+    const int left = static_cast<int>((gui.x + 0.5f) * static_cast<float>(Graphics::width)) - 20;
+    const int middle = static_cast<int>((gui.y + 0.5f) * static_cast<float>(Graphics::height));
+    const auto channel = [](float c) { return static_cast<uint32_t>(c * 255.0f + 0.5f); };
+    const uint32_t ink =
+        channel(text->color.r) | channel(text->color.g) << 8 | channel(text->color.b) << 16 | 0xFF000000u;
+    const auto covered = [&](const std::vector<uint32_t>& pixels)
+    {
+        std::vector<size_t> found;
+        for (int y = std::max(middle - 80, 0); y < std::min(middle + 80, Graphics::height); ++y)
+            for (int x = std::max(left, 0); x < std::min(left + 240, Graphics::width); ++x)
+            {
+                const size_t at =
+                    static_cast<size_t>(y) * static_cast<size_t>(Graphics::width) + static_cast<size_t>(x);
+                if (pixels[at] == ink)
+                    found.push_back(at);
+            }
+        return found;
+    };
+    const std::vector<size_t> text0 = covered(Draw(true));
+    ASSERT_GT(text0.size(), 50u) << "the counter's text was not found where it is drawn";
+
+    // The peach under the counter, its sparkles many and large.
+    const glm::vec4 world = GuiToWorldMatrix * glm::vec4(gui.x + 0.04f, gui.y, 0.0f, 1.0f);
+    peach->SetPosition({world.x, world.y});
+    auto* sparkles = peach->GetComponent<PerpetualEmitter>();
+    sparkles->SetAmountRange({3000.0f, 3000.0f});
+    sparkles->spawn.locationDelta = {400.0f, 200.0f};
+    sparkles->spawn.baseScale = {60.0f, 60.0f};
+    for (int i = 0; i < 30; ++i)
+        harness->StepFrame(0.016f);
+    ASSERT_GT(ParticleManager::instances.size(), 500u);
+    const std::vector<uint32_t> drawn = Draw(true);
+    size_t changed = 0;
+    for (const size_t at : text0)
+        changed += drawn[at] != ink ? 1 : 0;
+    EXPECT_EQ(changed, 0u) << "of " << text0.size() << " pixels of the counter's text";
 }

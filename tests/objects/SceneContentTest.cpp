@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include "data/RapidJsonConfig.h"
 
@@ -280,4 +281,75 @@ TEST_F(SceneContentTest, EveryTextIsDrawnAndGuiTextStaysInsideANarrowWindow)
         }
     }
     EXPECT_GT(texts, 0);
+}
+
+// The logo scene runs for seventeen seconds, most of them dark: a quiet line names the keys that skip
+// it, light enough to read on the window's colour and dimmer than the studio's own line.
+TEST_F(SceneContentTest, TheLogoSceneSaysHowToSkipIt)
+{
+    const rapidjson::Document file = Parse(SceneManager::ScenePath("Logos_Scene"));
+    const rapidjson::Value& window = file["Logos_Scene"]["WindowColor"];
+    const auto brightness = [](float r, float g, float b) { return 0.2126f * r + 0.7152f * g + 0.0722f * b; };
+    const float dark = brightness(window[0].GetFloat(), window[1].GetFloat(), window[2].GetFloat());
+
+    SceneManager::SetScene("Logos_Scene");
+    Frame();
+    const Text* hint = nullptr;
+    const Text* studio = nullptr;
+    for (const auto& [layer, object] : GameObjectManager::sceneObjects)
+        if (const Text* text = object->GetComponent<Text>())
+        {
+            (text->content.find("skip") != std::string::npos ? hint : studio) = text;
+            if (text == hint)
+            {
+                EXPECT_TRUE(object->GetComponent<Transform>()->IsGuiObject());
+                EXPECT_EQ(object->GetComponentByName("LogoFadeBehavior"), nullptr) << "shown the whole time";
+                EXPECT_TRUE(std::any_of(RenderManager::drawList.begin(), RenderManager::drawList.end(),
+                                        [&](const auto& entry) { return entry.second == object; }));
+            }
+        }
+    ASSERT_NE(hint, nullptr) << "no text in the logo scene says how to skip it";
+    ASSERT_NE(studio, nullptr);
+    for (const char* key : {"Space", "Enter", "click"})
+        EXPECT_NE(hint->content.find(key), std::string::npos) << key;
+    const float light = brightness(hint->color.r, hint->color.g, hint->color.b);
+    EXPECT_GT(light - dark, 0.35f) << "reads on the dark screen";
+    EXPECT_LT(light, brightness(studio->color.r, studio->color.g, studio->color.b));
+    EXPECT_LT(hint->scale, studio->scale);
+    EXPECT_EQ(hint->color.a, 1.0f);
+}
+
+// The sky behind the main menu and the credits keeps its glinting stars to the sides: the middle
+// band, where the menu's title and buttons and the rising credit lines stand, holds only the small
+// dots, so no glint peeks out round a line of text or a button's edge. A glint's arm is a run of
+// bright pixels longer than any dot is wide.
+TEST_F(SceneContentTest, TheSkysGlintsKeepClearOfTheMiddleWhereTextAndButtonsStand)
+{
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    const std::string path = "../Resources/Assets/Textures/sky.png";
+    unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr) << path;
+    const auto bright = [&](int x, int y)
+    {
+        const unsigned char* p = pixels + (static_cast<size_t>(y) * width + x) * 4;
+        return p[0] > 150 && p[1] > 150 && p[2] > 170;
+    };
+    // Whole rows first: the glints are there at all, or the check below proves nothing.
+    const auto longestRun = [&](int from, int to)
+    {
+        int longest = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = from, run = 0; x < to; ++x)
+            {
+                run = bright(x, y) ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        return longest;
+    };
+    const int dotWidth = 5;
+    EXPECT_GT(longestRun(0, width), dotWidth) << "no glint anywhere in the sky";
+    EXPECT_LE(longestRun(width * 3 / 10, width * 7 / 10), dotWidth) << "a glint in the middle";
+    stbi_image_free(pixels);
 }
