@@ -280,7 +280,7 @@ void ETChildObjects::CloneSelected()
     if (parent == nullptr || selectedChild == nullptr)
         return;
     GameObject* clone = selectedChild->CloneAs(selectedChild->state);
-    clone->SetPosition(ETInspector::ScreenCentreInWorld());
+    clone->SetPosition(ETInspector::ScreenCentreFor(*clone, parent));
     ParentTransform().AddChild(clone);
     AuthoredScene::NoteChildEdit(parent, clone);
     Select(clone);

@@ -356,6 +356,20 @@ glm::vec2 ETInspector::ScreenCentreInWorld()
     return glm::vec2(centre.x, centre.y);
 }
 
+glm::vec2 ETInspector::ScreenCentreFor(const GameObject& object, const GameObject* parent)
+{
+    const Transform* transform = object.GetComponent<Transform>();
+    // A GUI position is not a world one: the world's centre would put a GUI clone off the window as soon
+    // as the camera has left the origin.
+    if (transform == nullptr || !transform->isGuiObject)
+        return ScreenCentreInWorld();
+    glm::vec2 centre(0.0f, 0.0f);
+    if (parent != nullptr)
+        if (const Transform* parentTransform = parent->FirstTransform())
+            centre -= parentTransform->GetWorldPosition() + parentTransform->offset;
+    return centre;
+}
+
 bool ETInspector::IsValidObjectName(const std::string& name, std::string* why)
 {
     const char* problem = nullptr;
@@ -381,7 +395,7 @@ void ETInspector::CreateObject()
         object = newObjectArchetype->CloneAs(ObjectState::Active);
         object->name = newObjectName;
         object->archetype = newObjectArchetype;
-        object->SetPosition(ScreenCentreInWorld());
+        object->SetPosition(ScreenCentreFor(*object));
     }
     else
     {
@@ -400,7 +414,7 @@ void ETInspector::CloneSelection()
     if (selection == nullptr)
         return;
     GameObject* clone = selection->CloneAs(selection->state);
-    clone->SetPosition(ScreenCentreInWorld());
+    clone->SetPosition(ScreenCentreFor(*clone));
     const bool scene = clone->state == ObjectState::Active;
     if (!GameObjectManager::AddObject(clone))
         return;

@@ -60,6 +60,10 @@ public:
 
     // The middle of the window in world space, where new objects and clones are placed.
     static glm::vec2 ScreenCentreInWorld();
+    // Where a new or cloned object shows at the middle of the window: in world space, or in GUI space
+    // (its centre is 0, 0) for a GUI object. For a GUI child the place is given from `parent` (null for
+    // a scene object), whose position and offset its own is added to.
+    static glm::vec2 ScreenCentreFor(const GameObject& object, const GameObject* parent = nullptr);
     // Whether a name may be given to a new or renamed object: not empty or blank, no control characters.
     // Otherwise `why` (when not null) says what is wrong.
     static bool IsValidObjectName(const std::string& name, std::string* why = nullptr);

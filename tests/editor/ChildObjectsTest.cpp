@@ -156,6 +156,25 @@ TEST_F(ChildObjectsTest, ClonesListsAndRemovesChildren)
     EXPECT_EQ(selected.count, 0);
 }
 
+TEST_F(ChildObjectsTest, AGuiChildsCloneShowsAtTheMiddleOfTheWindow)
+{
+    // A GUI panel away from the middle, the camera far from the origin as in a level.
+    parent->GetComponent<Transform>()->SetIsGuiObject(true);
+    parent->SetPosition(glm::vec2(0.25f, -0.125f));
+    ScreenToWorldMatrix[3] = glm::vec4(4000.0f, -900.0f, 0.0f, 1.0f);
+    ETChildObjects::newChildArchetype = nullptr;
+    Window()->CreateChild();
+    Window()->selectedChild->SetPosition(glm::vec2(0.0f, 0.0625f));
+    Window()->CloneSelected();
+    ASSERT_EQ(Children().size(), 2u);
+    GameObject* clone = Children()[1];
+    const Transform* transform = clone->GetComponent<Transform>();
+    ASSERT_NE(transform, nullptr);
+    EXPECT_TRUE(transform->isGuiObject);
+    EXPECT_EQ(transform->GetWorldPosition(), glm::vec2(0.0f, 0.0f)) << "drawn at the window's middle";
+    EXPECT_EQ(clone->position, glm::vec2(-0.25f, 0.125f));
+}
+
 TEST_F(ChildObjectsTest, ClosesWhenItsParentIsRemoved)
 {
     Window()->CreateChild();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include "EditorDriver.h"
@@ -393,6 +394,40 @@ TEST_F(InspectorTest, CreatesObjectsOnlyUnderValidNames)
     EXPECT_EQ(ETInspector::selection->name, "NewObject");
     ASSERT_EQ(ETInspector::selection->components.size(), 1u);
     EXPECT_EQ(ETInspector::selection->components[0]->typeName, "Transform");
+}
+
+TEST_F(InspectorTest, GuiObjectsAreMadeAndClonedAtTheMiddleOfTheWindowInGuiSpace)
+{
+    // The camera is far from the origin, as in a level: the window's middle is there in the world.
+    ScreenToWorldMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(4000.0f, -900.0f, 0.0f));
+    const glm::vec2 worldCentre(4640.0f, -540.0f);
+    GameObjectManager::ReadObjects(VLMEngine::Testing::Document(R"({"Archetypes": {"Archetype0":
+        {"Name": "Badge", "Pos": [0.3, 0.4], "Components": {"Transform": {"Is Gui Object": true}}}}})")
+                                       .GetObject("Archetypes"),
+                                   ObjectState::Archetype);
+    GameObject* badge = FromArchetype("Badge");
+    GameObject* lamp = FromArchetype("Lamp");
+    driver->Frame();
+
+    struct Case
+    {
+        GameObject* source;
+        glm::vec2 expected;
+    } cases[] = {{badge, glm::vec2(0.0f, 0.0f)}, {lamp, worldCentre}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.source->name);
+        Select(c.source);
+        driver->ClickInspectorButton(1); // "Clone"
+        ASSERT_NE(ETInspector::selection, c.source);
+        EXPECT_EQ(ETInspector::selection->position, c.expected);
+
+        ETInspector::newObjectArchetype = c.source->archetype;
+        ETInspector::CreateObject();
+        EXPECT_EQ(ETInspector::selection->position, c.expected);
+        ETInspector::newObjectArchetype = nullptr;
+        driver->Frame();
+    }
 }
 
 TEST(ObjectNames, AreCheckedBeforeTheyAreGiven)
