@@ -203,9 +203,15 @@ void AuthoredScene::NoteEdit(const GameObject* object, Part part, const std::str
     Entry* entry = Find(object);
     if (entry == nullptr)
         return;
-    const Edit edit{part, component, member};
-    if (std::find(entry->edits.begin(), entry->edits.end(), edit) == entry->edits.end())
-        entry->edits.push_back(edit);
+    Edit edit{part, component, member, nullptr};
+    if (part == Part::Name || part == Part::Position || part == Part::Member)
+        edit.noted = Written(*object);
+    const auto same = std::find_if(entry->edits.begin(), entry->edits.end(),
+                                   [&edit](const Edit& known) { return known.SamePart(edit); });
+    if (same == entry->edits.end())
+        entry->edits.push_back(std::move(edit));
+    else
+        same->noted = std::move(edit.noted);
 }
 
 void AuthoredScene::NoteChildEdit(const GameObject* root, const GameObject* child)
@@ -427,13 +433,14 @@ void AuthoredScene::Apply(const Entry& entry, rapidjson::Value& result, Allocato
 
     for (const Edit& edit : entry.edits)
     {
+        const Value* noted = edit.noted ? edit.noted.get() : live.get();
         switch (edit.part)
         {
             case Part::Name:
-                CopyMember(live.get(), result, "Name", allocator);
+                CopyMember(noted, result, "Name", allocator);
                 break;
             case Part::Position:
-                CopyMember(live.get(), result, "Pos", allocator);
+                CopyMember(noted, result, "Pos", allocator);
                 break;
             case Part::Children:
                 if (children)
@@ -448,7 +455,7 @@ void AuthoredScene::Apply(const Entry& entry, rapidjson::Value& result, Allocato
                 break;
             case Part::Member:
             {
-                const Value* liveComponent = FindIn(liveComponents, edit.component);
+                const Value* liveComponent = FindIn(FindIn(noted, "Components"), edit.component);
                 if (FindIn(liveComponent, edit.member) != nullptr)
                 {
                     Value& components = ObjectMember(result, "Components", allocator);

@@ -73,7 +73,14 @@ private:
         Part part;
         std::string component;
         std::string member;
-        bool operator==(const Edit&) const = default;
+        // The object as written right after the designer's last change of this part (null: none yet).
+        // Play goes on changing the live object (a moving platform's position, a member a behaviour
+        // steers), so a name, position or member is written as the designer left it, not as play has it.
+        std::shared_ptr<const rapidjson::Document> noted;
+        bool SamePart(const Edit& other) const
+        {
+            return part == other.part && component == other.component && member == other.member;
+        }
     };
 
     struct Entry

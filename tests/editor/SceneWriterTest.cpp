@@ -366,6 +366,68 @@ TEST_F(SceneWriterTest, EachKindOfEditIsSavedAndNothingPlayChangedBesideIt)
     }
 }
 
+// The level goes on playing while the designer edits: a moving platform moves on from the position just
+// typed in, a behaviour steers a member just set. The save writes the designer's value, every time.
+TEST_F(SceneWriterTest, AnEditedPartIsSavedAsTheDesignerLeftItWhilePlayGoesOnChangingIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(GameObject&)> edit; // also notes the edit, as the editor's widgets do
+        std::function<void(GameObject&, int)> play;
+        const char* expected;
+    } cases[] = {
+        {"a move",
+         [](GameObject& o)
+         {
+             o.SetPosition(5.0f, 6.0f);
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Position);
+         },
+         [](GameObject& o, int frame) { o.SetPosition(5.0f + 10.0f * frame, 6.0f); },
+         R"({"Archetype": "Lamp", "Name": "Lamp A", "Pos": [5, 6], "Components": {"Dial": {"Value": 8}}})"},
+        {"a member set twice",
+         [](GameObject& o)
+         {
+             o.GetComponent<Dial>()->value = 12;
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Member, "Dial", "Value");
+             o.GetComponent<Dial>()->value = 13;
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Member, "Dial", "Value");
+         },
+         [](GameObject& o, int frame) { o.GetComponent<Dial>()->value = 40 + frame; },
+         R"({"Archetype": "Lamp", "Name": "Lamp A", "Components": {"Dial": {"Value": 13}}})"},
+        {"a member set back to the archetype's value",
+         [](GameObject& o)
+         {
+             o.GetComponent<Dial>()->value = 3;
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Member, "Dial", "Value");
+         },
+         [](GameObject& o, int frame) { o.GetComponent<Dial>()->value = 40 + frame; },
+         R"({"Archetype": "Lamp", "Name": "Lamp A"})"},
+    };
+    ETInspector inspector;
+    int number = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string scene = "EditorWhilePlaying" + std::to_string(++number);
+        LoadScene(
+            scene,
+            R"({"Object1": {"Archetype": "Lamp", "Name": "Lamp A", "Components": {"Dial": {"Value": 8}}}})");
+        GameObject* object = GameObjectManager::FindObject("Lamp A");
+        ASSERT_NE(object, nullptr);
+        c.edit(*object);
+        // Saved after some play, then again after more.
+        for (int frame = 1; frame <= 2; ++frame)
+        {
+            c.play(*object, frame);
+            inspector.Save();
+            EXPECT_TRUE(SameJson(*SavedObjects(scene).GetObject("Object1").value, c.expected))
+                << "save " << frame;
+        }
+        GameObjectManager::ClearObjects(ObjectState::Active);
+    }
+}
+
 TEST_F(SceneWriterTest, AComponentRemovedFromAnArchetypeLeavesItsObjectsInEveryScene)
 {
     // Lamp A overrides the component, Lamp B had dropped it, the post is made from another archetype.
