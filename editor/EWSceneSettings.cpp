@@ -116,8 +116,18 @@ JsonObject OnDocument(rapidjson::Document& document)
 
 void EWSceneSettings::NoteEdit(std::vector<std::string> path)
 {
-    if (std::find(edits.begin(), edits.end(), path) == edits.end())
-        edits.push_back(std::move(path));
+    auto noted = std::make_shared<rapidjson::Document>();
+    noted->SetObject();
+    JsonObject settings = OnDocument(*noted);
+    WriteSettings(settings);
+    // This edit's values stand for everything under its path now (a camera's new behaviour for the old
+    // one's members), and it is taken after the edits still kept.
+    std::erase_if(edits,
+                  [&path](const Edit& edit) {
+                      return edit.path.size() >= path.size() &&
+                             std::equal(path.begin(), path.end(), edit.path.begin());
+                  });
+    edits.push_back({std::move(path), std::move(noted)});
 }
 
 void EWSceneSettings::OnSceneLoaded(const EventData&)
@@ -239,12 +249,10 @@ void EWSceneSettings::Save()
         if (base != nullptr)
         {
             // Play moves the cameras (their offsets follow the player): only what was edited here is
-            // taken from them, the rest stays as the scene was read or last saved.
-            rapidjson::Document live;
-            live.Swap(fresh);
+            // taken, as it was right after the edit; the rest stays as the scene was read or last saved.
             fresh.CopyFrom(*base, fresh.GetAllocator());
-            for (const std::vector<std::string>& path : edits)
-                CopyAt(live, fresh, path, fresh.GetAllocator());
+            for (const Edit& edit : edits)
+                CopyAt(*edit.noted, fresh, edit.path, fresh.GetAllocator());
         }
         JsonMerge::Merge(*settings.value, base, fresh, document.document->GetAllocator());
         edits.clear();

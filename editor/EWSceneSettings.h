@@ -55,8 +55,15 @@ private:
     std::unique_ptr<rapidjson::Document> loadedSettings;
     std::string loadedScene;
     unsigned long loadedReading = 0; // the reading of the scene's document they stand for
-    // What was edited in the window since then; a save takes only these from the cameras and the colour.
-    std::vector<std::vector<std::string>> edits;
+    // What was edited in the window since then, each with the settings as they were right after its last
+    // edit: play goes on moving the cameras, so a save takes these from the designer's values, not from
+    // the cameras as they stand.
+    struct Edit
+    {
+        std::vector<std::string> path;
+        std::shared_ptr<const rapidjson::Document> noted;
+    };
+    std::vector<Edit> edits;
 };
 
 } // namespace VLMEngine

@@ -314,6 +314,48 @@ TEST_F(MenuBarToolsTest, SceneSettingsAreWrittenIntoTheScenesDocument)
     CameraSystem::aspect = savedAspect;
 }
 
+// The level plays on while the window is open and the cameras follow the player: a save writes a camera
+// setting as the designer left it, whatever the camera holds by then, and leaves the rest as read.
+TEST_F(MenuBarToolsTest, ACameraSettingIsSavedAsTheDesignerLeftItThoughPlayChangesItAfter)
+{
+    ScratchGameFolder folder;
+    Camera* camera = CameraSystem::GetCamera("Default");
+    const bool xFixed = camera->isXFixed;
+    const float height = camera->height;
+    camera->isXFixed = false;
+    const std::string path = "..\\Resources\\Data\\SceneData\\Here.json";
+    folder.Write("Resources/Data/SceneData/Here.json", R"({"Here": {"WindowColor": [0, 0, 0],
+        "GameObjects": {"Object1": {"Name": "Lamp"}}}})");
+    ScratchGameFolder::Forget();
+    ASSERT_TRUE(JsonObject(path, 0).Has("Here"));
+    bool restart = false;
+    Events::TriggerEvent("Scene Loaded", restart);
+
+    bar->sceneSettings.open = true;
+    std::string label;
+    for (ModifiableMemberInternal* const& member : camera->behavior->GetMembers())
+        if (member->name == "X is Fixed")
+            label = member->EditLabel(camera->behavior);
+    ASSERT_FALSE(label.empty());
+    ASSERT_TRUE(ClickIn("Current Scene Settings", label.c_str()));
+    ASSERT_TRUE(camera->isXFixed);
+
+    // Then play: the camera is held otherwise, and its height changes, which nobody edited.
+    camera->isXFixed = false;
+    camera->height = height + 100.0f;
+    bar->sceneSettings.Save();
+    ScratchGameFolder::WriteQueued();
+    ScratchGameFolder::Forget();
+    const JsonObject scene = JsonObject(path, 0).GetObject("Here");
+    ASSERT_TRUE(scene.Has("Default"));
+    EXPECT_TRUE(scene.GetObject("Default").Get<bool>("X is Fixed")) << "the designer's value";
+    EXPECT_FALSE(scene.Has("ViewportHeight")) << "nobody edited it";
+
+    bar->sceneSettings.open = false;
+    camera->isXFixed = xFixed;
+    camera->height = height;
+}
+
 TEST_F(MenuBarToolsTest, SwitchingACamerasBehaviourLeavesTheOldOneAlone)
 {
     Camera* camera = CameraSystem::GetCamera("Default");
