@@ -52,6 +52,12 @@ void EWSceneSettings::PlaceBesideEditor() const
 namespace
 {
 
+// A member name held by the document itself: a key added from a path must outlive the path.
+rapidjson::Value OwnKey(const std::string& name, rapidjson::Document::AllocatorType& allocator)
+{
+    return rapidjson::Value(name.c_str(), static_cast<rapidjson::SizeType>(name.size()), allocator);
+}
+
 // Makes the value at `path` (keys from the root) in `to` what it is in `from`, or removes it when `from` has
 // none there. Objects on the way are made when missing.
 void CopyAt(const rapidjson::Value& from, rapidjson::Value& to, const std::vector<std::string>& path,
@@ -84,7 +90,7 @@ void CopyAt(const rapidjson::Value& from, rapidjson::Value& to, const std::vecto
                 JsonMerge::Merge(there->value, &before, *source, allocator);
             }
             else
-                target->AddMember(rapidjson::Value(key, allocator), rapidjson::Value(*source, allocator),
+                target->AddMember(OwnKey(path[i], allocator), rapidjson::Value(*source, allocator),
                                   allocator);
             return;
         }
@@ -92,7 +98,7 @@ void CopyAt(const rapidjson::Value& from, rapidjson::Value& to, const std::vecto
             return; // nothing of it lives now: what the file has stays
         if (there == target->MemberEnd())
         {
-            target->AddMember(rapidjson::Value(key, allocator), rapidjson::Value(rapidjson::kObjectType),
+            target->AddMember(OwnKey(path[i], allocator), rapidjson::Value(rapidjson::kObjectType),
                               allocator);
             target = &(*target)[path[i].c_str()];
         }

@@ -350,6 +350,8 @@ TEST_F(MenuBarToolsTest, ACameraSettingIsSavedAsTheDesignerLeftItThoughPlayChang
     ASSERT_TRUE(scene.Has("Default"));
     EXPECT_TRUE(scene.GetObject("Default").Get<bool>("X is Fixed")) << "the designer's value";
     EXPECT_FALSE(scene.Has("ViewportHeight")) << "nobody edited it";
+    // A key the file did not have yet, added under a name that must outlive the edit it came from.
+    EXPECT_TRUE(scene.Has("FixedCameraX"));
 
     bar->sceneSettings.open = false;
     camera->isXFixed = xFixed;
