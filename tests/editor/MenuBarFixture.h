@@ -58,6 +58,8 @@ protected:
         bar = std::make_unique<EWMainMenuBar>();
         editorWindow = std::make_unique<CountingEditorWindow>();
         Editor::windows = {bar.get(), editorWindow.get()};
+        // Whatever the tests before left in the editor's hold on input, these start with none.
+        EngineState::editorOwnsInput = EngineState::editorHoldsMouse = false;
     }
     void TearDown() override
     {
