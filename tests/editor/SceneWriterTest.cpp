@@ -49,6 +49,15 @@ protected:
         return document;
     }
 
+    // `scene` holding one lamp, "Lamp A", its dial at 8; the lamp, or null when it was not read.
+    GameObject* LoadLampScene(const std::string& scene)
+    {
+        LoadScene(
+            scene,
+            R"({"Object1": {"Archetype": "Lamp", "Name": "Lamp A", "Components": {"Dial": {"Value": 8}}}})");
+        return GameObjectManager::FindObject("Lamp A");
+    }
+
     // Makes `scene` the current scene, its document holding `objects` as its "GameObjects", and reads them.
     void LoadScene(const std::string& scene, const std::string& objects)
     {
@@ -348,10 +357,7 @@ TEST_F(SceneWriterTest, EachKindOfEditIsSavedAndNothingPlayChangedBesideIt)
     {
         SCOPED_TRACE(c.what);
         const std::string scene = "EditorEditKind" + std::to_string(++number);
-        LoadScene(
-            scene,
-            R"({"Object1": {"Archetype": "Lamp", "Name": "Lamp A", "Components": {"Dial": {"Value": 8}}}})");
-        GameObject* object = GameObjectManager::FindObject("Lamp A");
+        GameObject* object = LoadLampScene(scene);
         ASSERT_NE(object, nullptr);
         // Play moves the lamp and turns its dial; neither is level data.
         object->SetPosition(-40.0f, 90.0f);
@@ -410,10 +416,7 @@ TEST_F(SceneWriterTest, AnEditedPartIsSavedAsTheDesignerLeftItWhilePlayGoesOnCha
     {
         SCOPED_TRACE(c.what);
         const std::string scene = "EditorWhilePlaying" + std::to_string(++number);
-        LoadScene(
-            scene,
-            R"({"Object1": {"Archetype": "Lamp", "Name": "Lamp A", "Components": {"Dial": {"Value": 8}}}})");
-        GameObject* object = GameObjectManager::FindObject("Lamp A");
+        GameObject* object = LoadLampScene(scene);
         ASSERT_NE(object, nullptr);
         c.edit(*object);
         // Saved after some play, then again after more.
