@@ -21,6 +21,7 @@
 #include "data/NeoMember.h"
 #include "data/Serialization.h"
 #include "editor/AuthoredScene.h"
+#include "editor/EditorSaveReport.h"
 #include "engine/EngineState.h"
 #include "engine/Graphics.h"
 #include "objects/ComponentRegistry.h"
@@ -116,9 +117,13 @@ protected:
         Graphics::height = savedHeight;
         ScreenToWorldMatrix = savedScreenToWorld;
         EngineState::editorUnsavedChanges = false;
-        // Saves queued by a test are never written.
+        // Saves queued by a test are never written, and what a test's saves reported (a save left
+        // unfinished, as a writer test leaves it) is not taken for a failure of a later test's save.
         Serialization serialization;
         serialization.Shutdown();
+        EditorSaveReport::pending.clear();
+        EditorSaveReport::shown.clear();
+        EditorSaveReport::windowOpen = EditorSaveReport::lastSaveFailed = false;
     }
 
     static GameObject* Archetype(const std::string& name) { return GameObjectManager::GetArchetype(name); }
