@@ -204,8 +204,20 @@ void AuthoredScene::NoteEdit(const GameObject* object, Part part, const std::str
     if (entry == nullptr)
         return;
     Edit edit{part, component, member, nullptr};
-    if (part == Part::Name || part == Part::Position || part == Part::Member)
+    if (part != Part::Children)
         edit.noted = Written(*object);
+    if (part == Part::Component)
+    {
+        // The component as it stands now (added fresh, or gone) is written whole, after whatever was
+        // noted of it before: its earlier member edits and its earlier adding or removal mean nothing now.
+        std::erase_if(entry->edits,
+                      [&component](const Edit& known) {
+                          return known.component == component &&
+                                 (known.part == Part::Member || known.part == Part::Component);
+                      });
+        entry->edits.push_back(std::move(edit));
+        return;
+    }
     const auto same = std::find_if(entry->edits.begin(), entry->edits.end(),
                                    [&edit](const Edit& known) { return known.SamePart(edit); });
     if (same == entry->edits.end())
@@ -474,8 +486,11 @@ void AuthoredScene::Apply(const Entry& entry, rapidjson::Value& result, Allocato
             }
             case Part::Component:
             {
+                // As it stood right after it was added (play goes on changing it); which of the archetype's
+                // components the object lacks is as the object and archetype are now (removing a component
+                // from an archetype notes the edit before the archetype loses it).
                 Value& components = ObjectMember(result, "Components", allocator);
-                CopyMember(liveComponents, components, edit.component, allocator);
+                CopyMember(FindIn(noted, "Components"), components, edit.component, allocator);
                 DropWhenEmpty(result, "Components", live.get(), componentsOptional);
                 CopyMember(live.get(), result, "DeletedComponents", allocator);
                 break;

@@ -75,7 +75,8 @@ private:
         std::string member;
         // The object as written right after the designer's last change of this part (null: none yet).
         // Play goes on changing the live object (a moving platform's position, a member a behaviour
-        // steers), so a name, position or member is written as the designer left it, not as play has it.
+        // steers), so a name, position, member or added component is written as the designer left it,
+        // not as play has it.
         std::shared_ptr<const rapidjson::Document> noted;
         bool SamePart(const Edit& other) const
         {

@@ -373,7 +373,8 @@ TEST_F(SceneWriterTest, EachKindOfEditIsSavedAndNothingPlayChangedBesideIt)
 }
 
 // The level goes on playing while the designer edits: a moving platform moves on from the position just
-// typed in, a behaviour steers a member just set. The save writes the designer's value, every time.
+// typed in, a behaviour steers a member just set or one of a component just added. The save writes the
+// designer's value, every time.
 TEST_F(SceneWriterTest, AnEditedPartIsSavedAsTheDesignerLeftItWhilePlayGoesOnChangingIt)
 {
     struct Case
@@ -409,6 +410,46 @@ TEST_F(SceneWriterTest, AnEditedPartIsSavedAsTheDesignerLeftItWhilePlayGoesOnCha
          },
          [](GameObject& o, int frame) { o.GetComponent<Dial>()->value = 40 + frame; },
          R"({"Archetype": "Lamp", "Name": "Lamp A"})"},
+        {"a fresh component in place of the archetype's",
+         [](GameObject& o)
+         {
+             o.RemoveComponent(o.GetComponent<CameraViewable>());
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Component, "CameraViewable");
+             o.AddComponent(new CameraViewable());
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Component, "CameraViewable");
+         },
+         [](GameObject& o, int frame)
+         { o.GetComponent<CameraViewable>()->SetParalaxScale(glm::vec2(frame, frame)); },
+         R"({"Archetype": "Lamp", "Name": "Lamp A",
+             "Components": {"Dial": {"Value": 8}, "CameraViewable": {"ParalaxScale": [0, 0]}}})"},
+        {"a component added, then a member of it set",
+         [](GameObject& o)
+         {
+             o.RemoveComponent(o.GetComponent<Dial>());
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Component, "Dial");
+             o.AddComponent(new Dial());
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Component, "Dial");
+             o.GetComponent<Dial>()->label = "cold";
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Member, "Dial", "Label");
+         },
+         [](GameObject& o, int frame) { o.GetComponent<Dial>()->value = 40 + frame; },
+         R"({"Archetype": "Lamp", "Name": "Lamp A",
+             "Components": {"Dial": {"Value": 0, "Label": "cold", "Ratio": 0}}})"},
+        {"a component added, a member of it set, and removed again",
+         [](GameObject& o)
+         {
+             o.RemoveComponent(o.GetComponent<CameraViewable>());
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Component, "CameraViewable");
+             o.AddComponent(new CameraViewable());
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Component, "CameraViewable");
+             o.GetComponent<CameraViewable>()->SetParalaxScale(glm::vec2(2.0f, 2.0f));
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Member, "CameraViewable", "ParalaxScale");
+             o.RemoveComponent(o.GetComponent<CameraViewable>());
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Component, "CameraViewable");
+         },
+         [](GameObject& o, int frame) { o.GetComponent<Dial>()->value = 40 + frame; },
+         R"({"Archetype": "Lamp", "Name": "Lamp A", "Components": {"Dial": {"Value": 8}},
+             "DeletedComponents": ["CameraViewable"]})"},
     };
     ETInspector inspector;
     int number = 0;
