@@ -141,6 +141,49 @@ int PlaceOf(const std::vector<const GameObject*>& list, const GameObject* object
     return found == list.end() || object == nullptr ? -1 : static_cast<int>(found - list.begin());
 }
 
+// Whether `object` is or holds one of `edited`.
+bool HoldsAnyOf(const GameObject* object, const std::vector<const GameObject*>& edited)
+{
+    return std::any_of(edited.begin(), edited.end(),
+                       [object](const GameObject* one) { return one != nullptr && IsOrHolds(object, one); });
+}
+
+// `target`, the authored entry of `object` (which holds one of `edited` below it but is not one itself),
+// given the live entries (from `live`, its written form) of the objects in `edited` it holds, each at its
+// place; every other entry keeps its authored text, so play's changes to `object` and its other children do
+// not reach the file. A list of children whose length changed since it was authored no longer ties its
+// entries to the live children and is taken live whole.
+void TakeEditedDescendants(const GameObject& object, const std::vector<const GameObject*>& edited,
+                           const Value& live, Value& target, Allocator& allocator)
+{
+    const std::vector<const GameObject*> children = DirectChildren(object);
+    const Value* liveChildren = FindIn(&live, "Children");
+    Value* authoredChildren = FindIn(&target, "Children");
+    if (liveChildren == nullptr || authoredChildren == nullptr || !authoredChildren->IsObject() ||
+        authoredChildren->MemberCount() != children.size())
+    {
+        CopyMember(&live, target, "Children", allocator);
+        return;
+    }
+    for (size_t n = 0; n < children.size(); ++n)
+    {
+        if (!HoldsAnyOf(children[n], edited))
+            continue;
+        const std::string key = "Child" + std::to_string(n);
+        const Value* liveChild = FindIn(liveChildren, key);
+        Value* authoredChild = FindIn(authoredChildren, key);
+        if (liveChild == nullptr || authoredChild == nullptr)
+        {
+            CopyMember(&live, target, "Children", allocator);
+            return;
+        }
+        if (PlaceOf(edited, children[n]) >= 0)
+            authoredChild->CopyFrom(*liveChild, allocator);
+        else
+            TakeEditedDescendants(*children[n], edited, *liveChild, *authoredChild, allocator);
+    }
+}
+
 } // namespace
 
 void AuthoredScene::TakeLoadedScene()
@@ -204,8 +247,20 @@ void AuthoredScene::NoteEdit(const GameObject* object, Part part, const std::str
     if (entry == nullptr)
         return;
     Edit edit{part, component, member, nullptr};
-    if (part == Part::Name || part == Part::Position || part == Part::Member)
+    if (part != Part::Children)
         edit.noted = Written(*object);
+    if (part == Part::Component)
+    {
+        // The component as it stands now (added fresh, or gone) is written whole, after whatever was
+        // noted of it before: its earlier member edits and its earlier adding or removal mean nothing now.
+        std::erase_if(entry->edits,
+                      [&component](const Edit& known) {
+                          return known.component == component &&
+                                 (known.part == Part::Member || known.part == Part::Component);
+                      });
+        entry->edits.push_back(std::move(edit));
+        return;
+    }
     const auto same = std::find_if(entry->edits.begin(), entry->edits.end(),
                                    [&edit](const Edit& known) { return known.SamePart(edit); });
     if (same == entry->edits.end())
@@ -220,9 +275,15 @@ void AuthoredScene::NoteChildEdit(const GameObject* root, const GameObject* chil
     Entry* entry = Find(root);
     if (entry == nullptr)
         return;
+    // The edited object itself, at whatever depth: a child holding it keeps its own text elsewhere.
+    if (PlaceOf(entry->editedChildren, child) >= 0)
+        return;
     for (const GameObject* direct : DirectChildren(*root))
-        if (IsOrHolds(direct, child) && PlaceOf(entry->editedChildren, direct) < 0)
-            entry->editedChildren.push_back(direct);
+        if (IsOrHolds(direct, child))
+        {
+            entry->editedChildren.push_back(child);
+            return;
+        }
 }
 
 void AuthoredScene::NoteChildRemoved(const GameObject* root, const GameObject* child)
@@ -231,7 +292,10 @@ void AuthoredScene::NoteChildRemoved(const GameObject* root, const GameObject* c
     Entry* entry = Find(root);
     if (entry == nullptr || child == nullptr)
         return;
-    // Its address may be taken by an object made later, which must not pass for it.
+    // Its address, and those of the children it holds, may be taken by objects made later, which must not
+    // pass for them.
+    std::erase_if(entry->editedChildren,
+                  [child](const GameObject* edited) { return edited != child && IsOrHolds(child, edited); });
     for (auto* list : {&entry->authoredChildren, &entry->inFileChildren, &entry->editedChildren})
         std::replace(list->begin(), list->end(), child, static_cast<const GameObject*>(nullptr));
 }
@@ -355,13 +419,23 @@ void AuthoredScene::ChildrenAsAuthored(const Entry& entry, const Value* live, Va
     {
         // Play changes children too (a button tints its sprite as it is hovered): a child nobody edited
         // is written as it was authored.
+        // One holding an edited child is written as authored too, with only that child taken live.
         const int place = PlaceOf(entry.authoredChildren, now[n]);
         if (place < 0 || PlaceOf(entry.editedChildren, now[n]) >= 0)
             continue;
         const Value* authored = FindIn(authoredChildren, "Child" + std::to_string(place));
         Value* target = FindIn(&children, "Child" + std::to_string(n));
-        if (authored != nullptr && target != nullptr)
+        if (authored == nullptr || target == nullptr)
+            continue;
+        if (!HoldsAnyOf(now[n], entry.editedChildren))
+        {
             target->CopyFrom(*authored, allocator);
+            continue;
+        }
+        const Value liveChild(*target, allocator);
+        target->CopyFrom(*authored, allocator);
+        if (target->IsObject() && liveChild.IsObject())
+            TakeEditedDescendants(*now[n], entry.editedChildren, liveChild, *target, allocator);
     }
 }
 
@@ -474,8 +548,11 @@ void AuthoredScene::Apply(const Entry& entry, rapidjson::Value& result, Allocato
             }
             case Part::Component:
             {
+                // As it stood right after it was added (play goes on changing it); which of the archetype's
+                // components the object lacks is as the object and archetype are now (removing a component
+                // from an archetype notes the edit before the archetype loses it).
                 Value& components = ObjectMember(result, "Components", allocator);
-                CopyMember(liveComponents, components, edit.component, allocator);
+                CopyMember(FindIn(noted, "Components"), components, edit.component, allocator);
                 DropWhenEmpty(result, "Components", live.get(), componentsOptional);
                 CopyMember(live.get(), result, "DeletedComponents", allocator);
                 break;

@@ -47,8 +47,8 @@ public:
     // An edit of `object` (a scene object; for a child, its topmost parent).
     static void NoteEdit(const GameObject* object, Part part, const std::string& component = {},
                          const std::string& member = {});
-    // An edit of `child`, held (at any depth) by the scene object `root`: the child of `root` that is or
-    // holds it is written from its live state, and its siblings as authored.
+    // An edit of `child`, held (at any depth) by the scene object `root`: `child` is written from its live
+    // state; the children holding it, and their other children and its siblings, as authored.
     static void NoteChildEdit(const GameObject* root, const GameObject* child);
     // `child`, a child of the scene object `root`, is about to be taken out of its list and deleted.
     static void NoteChildRemoved(const GameObject* root, const GameObject* child);
@@ -75,7 +75,8 @@ private:
         std::string member;
         // The object as written right after the designer's last change of this part (null: none yet).
         // Play goes on changing the live object (a moving platform's position, a member a behaviour
-        // steers), so a name, position or member is written as the designer left it, not as play has it.
+        // steers), so a name, position, member or added component is written as the designer left it,
+        // not as play has it.
         std::shared_ptr<const rapidjson::Document> noted;
         bool SamePart(const Edit& other) const
         {
@@ -98,7 +99,8 @@ private:
         // child to its entries, which a removal renumbers.
         std::vector<const GameObject*> authoredChildren;
         std::vector<const GameObject*> inFileChildren;
-        // The children edited since the authored form was taken (written from their live state).
+        // The children edited since the authored form was taken, at any depth (written from their live
+        // state; the children holding them as authored but for them).
         std::vector<const GameObject*> editedChildren;
     };
 

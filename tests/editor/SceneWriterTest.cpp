@@ -373,7 +373,8 @@ TEST_F(SceneWriterTest, EachKindOfEditIsSavedAndNothingPlayChangedBesideIt)
 }
 
 // The level goes on playing while the designer edits: a moving platform moves on from the position just
-// typed in, a behaviour steers a member just set. The save writes the designer's value, every time.
+// typed in, a behaviour steers a member just set or one of a component just added. The save writes the
+// designer's value, every time.
 TEST_F(SceneWriterTest, AnEditedPartIsSavedAsTheDesignerLeftItWhilePlayGoesOnChangingIt)
 {
     struct Case
@@ -409,6 +410,46 @@ TEST_F(SceneWriterTest, AnEditedPartIsSavedAsTheDesignerLeftItWhilePlayGoesOnCha
          },
          [](GameObject& o, int frame) { o.GetComponent<Dial>()->value = 40 + frame; },
          R"({"Archetype": "Lamp", "Name": "Lamp A"})"},
+        {"a fresh component in place of the archetype's",
+         [](GameObject& o)
+         {
+             o.RemoveComponent(o.GetComponent<CameraViewable>());
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Component, "CameraViewable");
+             o.AddComponent(new CameraViewable());
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Component, "CameraViewable");
+         },
+         [](GameObject& o, int frame)
+         { o.GetComponent<CameraViewable>()->SetParalaxScale(glm::vec2(frame, frame)); },
+         R"({"Archetype": "Lamp", "Name": "Lamp A",
+             "Components": {"Dial": {"Value": 8}, "CameraViewable": {"ParalaxScale": [0, 0]}}})"},
+        {"a component added, then a member of it set",
+         [](GameObject& o)
+         {
+             o.RemoveComponent(o.GetComponent<Dial>());
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Component, "Dial");
+             o.AddComponent(new Dial());
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Component, "Dial");
+             o.GetComponent<Dial>()->label = "cold";
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Member, "Dial", "Label");
+         },
+         [](GameObject& o, int frame) { o.GetComponent<Dial>()->value = 40 + frame; },
+         R"({"Archetype": "Lamp", "Name": "Lamp A",
+             "Components": {"Dial": {"Value": 0, "Label": "cold", "Ratio": 0}}})"},
+        {"a component added, a member of it set, and removed again",
+         [](GameObject& o)
+         {
+             o.RemoveComponent(o.GetComponent<CameraViewable>());
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Component, "CameraViewable");
+             o.AddComponent(new CameraViewable());
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Component, "CameraViewable");
+             o.GetComponent<CameraViewable>()->SetParalaxScale(glm::vec2(2.0f, 2.0f));
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Member, "CameraViewable", "ParalaxScale");
+             o.RemoveComponent(o.GetComponent<CameraViewable>());
+             AuthoredScene::NoteEdit(&o, AuthoredScene::Part::Component, "CameraViewable");
+         },
+         [](GameObject& o, int frame) { o.GetComponent<Dial>()->value = 40 + frame; },
+         R"({"Archetype": "Lamp", "Name": "Lamp A", "Components": {"Dial": {"Value": 8}},
+             "DeletedComponents": ["CameraViewable"]})"},
     };
     ETInspector inspector;
     int number = 0;
@@ -627,6 +668,97 @@ TEST_F(SceneWriterTest, EditingOneChildKeepsTheTextOfItsSiblingsChangedByPlay)
         EXPECT_EQ(saved, expected);
         ETChildObjects::newChildName = "NewObject";
         ETChildObjects::newChildArchetype = nullptr;
+        GameObjectManager::ClearObjects(ObjectState::Active);
+    }
+}
+
+// An edit deeper down (a child's child, say a button's label) writes that object from its live state and
+// nothing else: the children holding it keep the file's text, members and other children alike, even where
+// play has changed them (a hover tint, a position a behaviour moved).
+TEST_F(SceneWriterTest, EditingADeeperChildKeepsTheTextOfTheChildrenHoldingIt)
+{
+    const std::string seed = R"({"Archetype": "Post", "Name": "Seed"})";
+    const std::string leaf = R"({"Archetype": "Post", "Name": "Leaf", "Children": {"Child0": )" + seed + "}}";
+    const std::string twig = R"({"Archetype": "Post", "Name": "Twig", "Components": {"Dial": {"Value": 2}}})";
+    const auto left = [&twig](const std::string& leafText)
+    {
+        return R"({"Archetype": "Post", "Name": "Left", "Pos": [0, 0], "Components": {"Dial": {"Value": 1}},
+                   "Children": {"Child0": )" +
+               leafText + R"(, "Child1": )" + twig + "}}";
+    };
+    const std::string right = R"({"Archetype": "Post", "Name": "Right"})";
+    const auto shelfChildren = [&right](const std::string& leftText)
+    { return R"({"Child0": )" + leftText + R"(, "Child1": )" + right + "}"; };
+
+    // The child of the shelf's child `path` leads to, renamed `name` and noted as the editor does.
+    const auto rename = [](GameObject& shelf, std::vector<size_t> path, const std::string& name)
+    {
+        GameObject* object = &shelf;
+        for (const size_t n : path)
+            object = object->GetComponent<Transform>()->children.at(n);
+        object->name = name;
+        AuthoredScene::NoteChildEdit(&shelf, object);
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void(GameObject& shelf)> edit;
+        std::string children; // the saved "Children"
+    } cases[] = {
+        {"a grandchild renamed",
+         [&rename](GameObject& shelf) {
+             rename(shelf, {0, 0}, "Bud");
+         },
+         shelfChildren(
+             left(R"({"Archetype": "Post", "Name": "Bud", "Children": {"Child0": )" + seed + "}}"))},
+        {"a great-grandchild renamed",
+         [&rename](GameObject& shelf) {
+             rename(shelf, {0, 0, 0}, "Pip");
+         },
+         shelfChildren(left(R"({"Archetype": "Post", "Name": "Leaf", "Children": {"Child0": )"
+                            R"({"Archetype": "Post", "Name": "Pip"}}})"))},
+        {"a grandchild renamed twice, and one under another child",
+         [&rename](GameObject& shelf)
+         {
+             rename(shelf, {0, 0}, "Bud");
+             rename(shelf, {0, 0}, "Bloom");
+             GameObject* right = shelf.GetComponent<Transform>()->children.at(1);
+             GameObject* sprout = FromArchetype("Post", false);
+             sprout->name = "Sprout";
+             if (right->GetComponent<Transform>() == nullptr)
+                 right->AddComponent(new Transform());
+             right->GetComponent<Transform>()->AddChild(sprout);
+             AuthoredScene::NoteChildEdit(&shelf, sprout);
+         },
+         R"({"Child0": )" +
+             left(R"({"Archetype": "Post", "Name": "Bloom", "Children": {"Child0": )" + seed + "}}") +
+             R"(, "Child1": {"Archetype": "Post", "Name": "Right",
+                             "Children": {"Child0": {"Archetype": "Post", "Name": "Sprout"}}}})"},
+    };
+    int number = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ETInspector inspector;
+        // A scene of its own: a document once read stays as the last save left it.
+        const std::string scene = "Branches" + std::to_string(++number);
+        LoadScene(scene, R"({"Object1": {"Name": "Shelf", "Children": )" + shelfChildren(left(leaf)) + "}}");
+        GameObject* shelf = GameObjectManager::FindObject("Shelf");
+        ASSERT_NE(shelf, nullptr);
+        // Play, not an edit: the shelf's child moved and tinted, its other child and its sibling tinted.
+        GameObject* leftObject = shelf->GetComponent<Transform>()->children.at(0);
+        leftObject->SetPosition(4.0f, 4.0f);
+        leftObject->GetComponent<Dial>()->value = 9;
+        leftObject->GetComponent<Transform>()->children.at(1)->GetComponent<Dial>()->value = 9;
+        shelf->GetComponent<Transform>()->children.at(1)->GetComponent<Dial>()->value = 7;
+        c.edit(*shelf);
+        inspector.Save();
+
+        std::string saved, expected;
+        ASSERT_TRUE(Serialization::PrintDocument(
+            *SavedObjects(scene).GetObject("Object1").GetObject("Children").value, saved));
+        ASSERT_TRUE(Serialization::PrintDocument(*Document(c.children).value, expected));
+        EXPECT_EQ(saved, expected);
         GameObjectManager::ClearObjects(ObjectState::Active);
     }
 }
